@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+namespace wg {
+
+// The application object. Its notify() backs up the guard around every
+// handler: a failure that still reaches Qt's event delivery is reported there
+// and the event counts as not handled, so no exception crosses Qt's frames.
+class Application : public QApplication {
+public:
+    Application(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace wg

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace wg {
+
+inline constexpr int BoardCols = 30;
+inline constexpr int BoardRows = 20;
+
+// Cell codes, as they stand in level files and on the board. Any other byte
+// lies outside the warehouse: never entered, never drawn.
+inline constexpr char CellWall = '1';
+inline constexpr char CellFloor = '2';
+inline constexpr char CellBox = '3';
+inline constexpr char CellTarget = '4';
+inline constexpr char CellPlayer = '5'; // only in files: a loaded board holds floor there
+inline constexpr char CellBoxOnTarget = '6';
+
+using Cells = std::array<char, BoardCols * BoardRows>;
+
+/* 0 <= c < BoardCols, 0 <= r < BoardRows */
+constexpr int cellIndex(int c, int r)
+{
+    return r * BoardCols + c;
+}
+
+constexpr bool onBoard(int c, int r)
+{
+    return c >= 0 && c < BoardCols && r >= 0 && r < BoardRows;
+}
+
+// The puzzle's whole state: the level being played (or the last one played)
+// and where the player stands. The player is not marked on the board.
+struct Puzzle {
+    Cells Board{}; // row-major, cell (c, r) at cellIndex(c, r); all zero before the first load
+    int32_t PlayerX = 0; // column; 0 before the first level
+    int32_t PlayerY = 0; // row; 0 before the first level
+
+    /* Any (c, r); outside the board reads as 0, which no rule enters. */
+    char at(int c, int r) const { return onBoard(c, r) ? Board[cellIndex(c, r)] : '\0'; }
+};
+
+} // namespace wg

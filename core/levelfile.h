@@ -1,0 +1,41 @@
+#pragma once
+
+#include "board.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+namespace wg {
+
+// Run on each cell right after it is stored, with the cell's column and row;
+// a player start is still '5' when the action sees it.
+using CellAction = std::function<void(int c, int r)>;
+
+// ".\Levels\St" + n + ".lev": the name the game gives level n.
+QString levelFileName(int n);
+
+// The first 20 lines of a level text, each cut or padded to 30 cells.
+// Lines break at CR LF, a lone LF and a lone CR (so LF CR is two breaks); a
+// break at the very end adds no line; a NUL ends the text. Cells missing from
+// a short line lie outside the warehouse (' ').
+//
+// Throws Failure: "List index out of bounds" when the text has fewer than 20
+// lines, and a Russian notice naming `fileName` when no cell is a player start.
+Cells parseLevel(QByteArrayView text, const QString &fileName);
+
+// Stores `cells` into the puzzle in reading order (row by row, left to right),
+// running `action` on each cell once stored. Every '5' becomes floor after its
+// action has run and moves the player there, so the last '5' is the start.
+void placeLevel(Puzzle &puzzle, const Cells &cells, const CellAction &action = {});
+
+// Reads level n from its file relative to the working directory and places it.
+// The whole file is checked before the board changes: on a Failure ("Cannot
+// open file %s", "List index out of bounds", no player start) the puzzle is
+// left exactly as it was and `action` has not run.
+void LoadLevel(Puzzle &puzzle, int n, const CellAction &action = {});
+
+// As LoadLevel, for a file named the game's way (see resolveDataPath).
+void loadLevelFile(Puzzle &puzzle, const QString &name, const CellAction &action = {});
+
+} // namespace wg

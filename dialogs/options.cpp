@@ -1,0 +1,10 @@
+#include "options.h"
+
+#include "report.h"
+
+TFOptions::TFOptions(QWidget *parent) : QDialog(parent)
+{
+    wg::guarded([this] { FormCreate(); });
+}
+
+void TFOptions::FormCreate() {}

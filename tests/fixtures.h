@@ -1,0 +1,57 @@
+#pragma once
+
+// Small boards written as text, for table tests of the rules.
+//
+// A fixture is rows separated by '|', cell codes as in level files, with one
+// extra letter: 'P' is the player standing on a target. Rows and columns not
+// given lie outside the warehouse.
+
+#include "board.h"
+#include "levelfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace fixture {
+
+inline QByteArray levelText(const QString &rows)
+{
+    QList<QByteArray> lines = rows.toLatin1().split('|');
+    while (lines.size() < wg::BoardRows)
+        lines.append(QByteArray());
+    return lines.join("\r\n") + "\r\n";
+}
+
+inline wg::Puzzle puzzle(const QString &rows)
+{
+    QByteArray text = levelText(rows);
+    const qsizetype onTarget = text.indexOf('P');
+    text.replace('P', '5');
+    wg::Puzzle p;
+    wg::placeLevel(p, wg::parseLevel(text, QStringLiteral("fixture")));
+    if (onTarget >= 0)
+        p.Board[wg::cellIndex(p.PlayerX, p.PlayerY)] = wg::CellTarget;
+    return p;
+}
+
+// The first rows of the board as a fixture would write them, each cut to
+// the width of the widest row given in `like`.
+inline QString picture(const wg::Puzzle &p, const QString &like)
+{
+    const QStringList rows = like.split(QLatin1Char('|'));
+    QStringList out;
+    for (int r = 0; r < rows.size(); ++r) {
+        QString row;
+        for (int c = 0; c < rows[r].size(); ++c) {
+            char code = p.at(c, r);
+            if (c == p.PlayerX && r == p.PlayerY)
+                code = code == wg::CellTarget ? 'P' : wg::CellPlayer;
+            row += QLatin1Char(code);
+        }
+        out << row;
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+} // namespace fixture

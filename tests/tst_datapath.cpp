@@ -1,0 +1,67 @@
+// The game's Windows-style data file names, resolved on a case-sensitive
+// file system.
+
+#include "datapath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDataPath : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resolve_data();
+    void resolve();
+};
+
+void TestDataPath::resolve_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // relative to the working directory
+
+    QTest::newRow("backslashes") << ".\\Levels\\St5.lev"
+                                 << "Levels/St5.lev";
+    QTest::newRow("doubled slashes, lower case folder") << ".//music//step.wav"
+                                                        << "Music/step.wav";
+    QTest::newRow("backslash music folder") << ".\\Music\\respect.mid"
+                                            << "Music/respect.mid";
+    QTest::newRow("file case differs") << ".\\Music\\STEP.WAV"
+                                       << "Music/step.wav";
+    QTest::newRow("exact case wins") << ".\\graphics\\Graphic1.bmp"
+                                     << "graphics/Graphic1.bmp";
+    QTest::newRow("missing file kept as written") << ".\\Levels\\St99.lev"
+                                                  << "Levels/St99.lev";
+    QTest::newRow("missing folder kept as written") << ".\\Help\\Gruzbox.hlp"
+                                                    << "Help/Gruzbox.hlp";
+    QTest::newRow("plain name") << "Gruzbox.ini"
+                                << "Gruzbox.ini";
+}
+
+void TestDataPath::resolve()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    d.mkdir("Levels");
+    d.mkdir("Music");
+    d.mkdir("graphics");
+    d.mkdir("GRAPHICS");
+    for (const char *file :
+         {"Levels/St5.lev", "Music/step.wav", "Music/respect.mid", "graphics/Graphic1.bmp"}) {
+        QFile f(d.filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString resolved = wg::resolveDataPath(name);
+    QDir::setCurrent(old);
+    QCOMPARE(resolved, QDir(QFileInfo(dir.path()).canonicalFilePath()).filePath(expected));
+}
+
+QTEST_APPLESS_MAIN(TestDataPath)
+#include "tst_datapath.moc"

@@ -1,0 +1,123 @@
+// The one way failures reach the player: a guarded handler that fails stops
+// where it failed, the report shows, and the program goes on.
+
+#include "application.h"
+#include "modalwatch.h"
+#include "report.h"
+
+#include <QKeyEvent>
+#include <QtTest>
+
+namespace {
+
+// A window whose creation handler and key handler fail half-way.
+class FailingWindow : public QWidget {
+public:
+    FailingWindow()
+    {
+        wg::guarded([this] { FormCreate(); });
+        createdAfterFailure = true;
+    }
+
+    QStringList steps;
+    bool createdAfterFailure = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override
+    {
+        // Not guarded on purpose: the application's notify() is the backup.
+        steps << "key";
+        throw wg::Failure(QStringLiteral("Key handler failed"));
+    }
+
+private:
+    void FormCreate()
+    {
+        steps << "before";
+        throw wg::Failure(QStringLiteral("Cannot open file .\\graphics\\Graphic1.bmp"));
+        steps << "after"; // never reached
+    }
+};
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { wg::setApplicationTitle(QStringLiteral("Win Gruzon")); }
+    void report_data();
+    void report();
+    void creationHandlerFails();
+    void eventHandlerFailsThroughNotify();
+};
+
+void TestShell::report_data()
+{
+    QTest::addColumn<QString>("thrown");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "Unable to write to Gruzbox.ini"
+                           << "Unable to write to Gruzbox.ini.";
+    QTest::newRow("full stop kept, another added") << "Done."
+                                                   << "Done..";
+    QTest::newRow("empty") << ""
+                           << ".";
+    QTest::newRow("russian") << "Нет файла"
+                             << "Нет файла.";
+}
+
+void TestShell::report()
+{
+    QFETCH(QString, thrown);
+    QFETCH(QString, shown);
+
+    QWidget other;
+    other.show();
+    ModalWatch watch;
+    bool carriedOn = false;
+    wg::guarded([&] { throw wg::Failure(thrown); });
+    carriedOn = true;
+
+    QVERIFY(carriedOn);
+    QCOMPARE(watch.seen.size(), 1);
+    const SeenBox &box = watch.seen.first();
+    QCOMPARE(box.title, QStringLiteral("Win Gruzon"));
+    QCOMPARE(box.text, shown);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(box.applicationModal); // `other` takes no input meanwhile
+    QCOMPARE(box.parent, nullptr);
+}
+
+void TestShell::creationHandlerFails()
+{
+    ModalWatch watch;
+    FailingWindow w;
+    QCOMPARE(w.steps, QStringList{"before"});
+    QVERIFY(w.createdAfterFailure);
+    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(watch.seen.first().text,
+             QStringLiteral("Cannot open file .\\graphics\\Graphic1.bmp."));
+}
+
+void TestShell::eventHandlerFailsThroughNotify()
+{
+    ModalWatch watch;
+    FailingWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(&w, Qt::Key_A);
+    QTest::keyClick(&w, Qt::Key_B);
+    QCOMPARE(w.steps, (QStringList{"before", "key", "key"}));
+    QCOMPARE(watch.seen.size(), 3);
+    QCOMPARE(watch.seen.last().text, QStringLiteral("Key handler failed."));
+    QCOMPARE(watch.seen.last().title, QStringLiteral("Win Gruzon"));
+}
+
+int main(int argc, char **argv)
+{
+    wg::Application app(argc, argv);
+    TestShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shell.moc"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the game need,
+# but only those that are missing, so a second run costs a second.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-translations-l10n
+  libsdl2-mixer-dev libsimpleini-dev
+  # MIDI playback through SDL2_mixer's FluidSynth decoder
+  timgm6mb-soundfont
+  # end-to-end tests and screenshots
+  xvfb xauth xdotool imagemagick
+  # asset generators (make assets)
+  abcmidi sox
+  # fuzzing and the sanitizer build
+  clang libclang-rt-14-dev
+  # install checks
+  desktop-file-utils appstream
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
