@@ -1,0 +1,631 @@
+#include "solver.h"
+
+#include "moves.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace wg::solver {
+
+namespace {
+
+// Directions in the order of their letters: left, right, up, down.
+// The opposite of d is d ^ 1.
+constexpr int Dx[4] = {-1, 1, 0, 0};
+constexpr int Dy[4] = {0, 0, -1, 1};
+constexpr char StepLetter[4] = {'l', 'r', 'u', 'd'};
+constexpr char PushLetter[4] = {'L', 'R', 'U', 'D'};
+constexpr int GameDirection[4] = {DirLeft, DirRight, DirUp, DirDown};
+
+constexpr uint16_t Far = std::numeric_limits<uint16_t>::max(); // no push path
+constexpr int64_t NoMatch = int64_t(1) << 40;                  // a box with no target left
+
+bool isWalkable(char code)
+{
+    return code >= CellFloor && code <= CellBoxOnTarget;
+}
+bool isBoxCode(char code)
+{
+    return code == CellBox || code == CellBoxOnTarget;
+}
+bool isTargetCode(char code)
+{
+    return code == CellTarget || code == CellBoxOnTarget;
+}
+
+// The player's walkable area as a graph of floor ids, with the push distances
+// from every floor cell to every target place.
+struct Map {
+    std::array<int16_t, BoardCols * BoardRows> idOf; // board index -> floor id, -1 if none
+    std::vector<int> cellOf;                         // floor id -> board index
+    std::vector<std::array<int16_t, 4>> nb;          // floor id -> neighbour id per direction
+    std::vector<uint8_t> isTarget;
+    std::vector<uint16_t> targets;
+    std::vector<std::vector<uint16_t>> dist; // [target number][floor id] pushes, Far if none
+    std::vector<uint8_t> dead;               // no target reachable by pushes from here
+    std::vector<uint16_t> boxes;             // starting boxes, sorted
+    int player = -1;
+    bool closed = true;
+    std::vector<Problem> problems;
+
+    int size() const { return int(cellOf.size()); }
+};
+
+Problem problemAt(int cell, const QString &text)
+{
+    return Problem{cell / BoardCols, cell % BoardCols, text};
+}
+
+Map buildMap(const Puzzle &puzzle)
+{
+    Map m;
+    m.idOf.fill(-1);
+    const int px = puzzle.PlayerX, py = puzzle.PlayerY;
+    const char under = puzzle.at(px, py);
+    if (under != CellFloor && under != CellTarget) {
+        m.closed = false;
+        m.problems.push_back(
+            onBoard(px, py)
+                ? problemAt(cellIndex(px, py),
+                            QStringLiteral("the player does not start on floor or a target place"))
+                : Problem{-1, -1, QStringLiteral("the player's start lies off the board")});
+        return m;
+    }
+
+    // Flood the warehouse from the player through everything walkable, boxes
+    // included, since boxes can be pushed out of the way.
+    std::vector<int> open;
+    auto add = [&](int cell) {
+        m.idOf[cell] = int16_t(m.cellOf.size());
+        m.cellOf.push_back(cell);
+        open.push_back(cell);
+    };
+    add(cellIndex(px, py));
+    std::vector<uint8_t> leaks(BoardCols * BoardRows, 0);
+    for (size_t i = 0; i < open.size(); ++i) {
+        const int cell = open[i], c = cell % BoardCols, r = cell / BoardCols;
+        for (int d = 0; d < 4; ++d) {
+            const int nc = c + Dx[d], nr = r + Dy[d];
+            const char code = puzzle.at(nc, nr);
+            if (code == CellWall)
+                continue;
+            if (!isWalkable(code)) {
+                leaks[cell] = 1;
+                continue;
+            }
+            if (m.idOf[cellIndex(nc, nr)] < 0)
+                add(cellIndex(nc, nr));
+        }
+    }
+    const int n = m.size();
+
+    for (int cell = 0; cell < BoardCols * BoardRows; ++cell) {
+        const char code = puzzle.Board[cell];
+        if (leaks[cell]) {
+            m.closed = false;
+            m.problems.push_back(problemAt(
+                cell, QStringLiteral("walkable cell next to the outside: the warehouse is not "
+                                     "closed by walls")));
+        }
+        if (m.idOf[cell] < 0 && isBoxCode(code))
+            m.problems.push_back(problemAt(cell, QStringLiteral("box out of the player's reach")));
+        if (m.idOf[cell] < 0 && isTargetCode(code))
+            m.problems.push_back(
+                problemAt(cell, QStringLiteral("target place out of the player's reach")));
+    }
+
+    const int boxes = int(std::count_if(puzzle.Board.begin(), puzzle.Board.end(), isBoxCode));
+    const int targets = int(std::count_if(puzzle.Board.begin(), puzzle.Board.end(), isTargetCode));
+    if (boxes != targets)
+        m.problems.push_back(
+            {-1, -1, QStringLiteral("%1 box(es) but %2 target place(s)").arg(boxes).arg(targets)});
+    else if (std::find(puzzle.Board.begin(), puzzle.Board.end(), CellBox) == puzzle.Board.end())
+        m.problems.push_back(
+            {-1, -1, QStringLiteral("no box to push: the game only ends a level after a push")});
+    if (!m.problems.empty())
+        return m;
+
+    m.nb.resize(n);
+    m.isTarget.assign(n, 0);
+    for (int f = 0; f < n; ++f) {
+        const int cell = m.cellOf[f], c = cell % BoardCols, r = cell / BoardCols;
+        for (int d = 0; d < 4; ++d) {
+            const int nc = c + Dx[d], nr = r + Dy[d];
+            m.nb[f][d] = onBoard(nc, nr) ? m.idOf[cellIndex(nc, nr)] : int16_t(-1);
+        }
+        const char code = puzzle.Board[cell];
+        if (isTargetCode(code)) {
+            m.isTarget[f] = 1;
+            m.targets.push_back(uint16_t(f));
+        }
+        if (isBoxCode(code))
+            m.boxes.push_back(uint16_t(f));
+    }
+    m.player = m.idOf[cellIndex(px, py)];
+
+    // Push distances, walking back from each target: a box at y reaches x = y + d
+    // by one push when the player can stand at y - d.
+    m.dist.assign(m.targets.size(), std::vector<uint16_t>(n, Far));
+    std::vector<uint16_t> queue(n);
+    for (size_t t = 0; t < m.targets.size(); ++t) {
+        auto &dist = m.dist[t];
+        size_t head = 0, tail = 0;
+        dist[m.targets[t]] = 0;
+        queue[tail++] = m.targets[t];
+        while (head < tail) {
+            const int x = queue[head++];
+            for (int e = 0; e < 4; ++e) {
+                const int y = m.nb[x][e];
+                if (y < 0 || dist[y] != Far)
+                    continue;
+                if (m.nb[y][e] < 0)
+                    continue;
+                dist[y] = uint16_t(dist[x] + 1);
+                queue[tail++] = uint16_t(y);
+            }
+        }
+    }
+    m.dead.assign(n, 1);
+    for (int f = 0; f < n; ++f) {
+        for (const auto &dist : m.dist)
+            if (dist[f] != Far)
+                m.dead[f] = 0;
+    }
+    for (const uint16_t b : m.boxes) {
+        if (m.dead[b])
+            m.problems.push_back(
+                problemAt(m.cellOf[b], QStringLiteral("box can never reach a target place")));
+    }
+    return m;
+}
+
+// Minimum-cost perfect matching of boxes to targets (Hungarian method with
+// potentials), O(n^3). NoMatch or more when some box has no target left.
+class Matcher {
+public:
+    explicit Matcher(const Map &map) : m_map(map), m_n(int(map.targets.size()))
+    {
+        m_u.resize(m_n + 1);
+        m_v.resize(m_n + 1);
+        m_p.resize(m_n + 1);
+        m_way.resize(m_n + 1);
+        m_minv.resize(m_n + 1);
+        m_used.resize(m_n + 1);
+        m_cost.resize(size_t(m_n) * m_n);
+    }
+
+    int64_t bound(const uint16_t *boxes)
+    {
+        const int n = m_n;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const uint16_t d = m_map.dist[j][boxes[i]];
+                m_cost[size_t(i) * n + j] = d == Far ? NoMatch : d;
+            }
+        }
+        std::fill(m_u.begin(), m_u.end(), 0);
+        std::fill(m_v.begin(), m_v.end(), 0);
+        std::fill(m_p.begin(), m_p.end(), 0);
+        for (int i = 1; i <= n; ++i) {
+            m_p[0] = i;
+            int j0 = 0;
+            std::fill(m_minv.begin(), m_minv.end(), std::numeric_limits<int64_t>::max());
+            std::fill(m_used.begin(), m_used.end(), 0);
+            do {
+                m_used[j0] = 1;
+                const int i0 = m_p[j0];
+                int64_t delta = std::numeric_limits<int64_t>::max();
+                int j1 = 0;
+                for (int j = 1; j <= n; ++j) {
+                    if (m_used[j])
+                        continue;
+                    const int64_t cur = m_cost[size_t(i0 - 1) * n + (j - 1)] - m_u[i0] - m_v[j];
+                    if (cur < m_minv[j]) {
+                        m_minv[j] = cur;
+                        m_way[j] = j0;
+                    }
+                    if (m_minv[j] < delta) {
+                        delta = m_minv[j];
+                        j1 = j;
+                    }
+                }
+                for (int j = 0; j <= n; ++j) {
+                    if (m_used[j]) {
+                        m_u[m_p[j]] += delta;
+                        m_v[j] -= delta;
+                    } else {
+                        m_minv[j] -= delta;
+                    }
+                }
+                j0 = j1;
+            } while (m_p[j0] != 0);
+            do {
+                const int j1 = m_way[j0];
+                m_p[j0] = m_p[j1];
+                j0 = j1;
+            } while (j0);
+        }
+        int64_t total = 0;
+        for (int j = 1; j <= n; ++j)
+            total += m_cost[size_t(m_p[j] - 1) * n + (j - 1)];
+        return total;
+    }
+
+private:
+    const Map &m_map;
+    int m_n;
+    std::vector<int64_t> m_u, m_v, m_minv, m_cost;
+    std::vector<int> m_p, m_way;
+    std::vector<uint8_t> m_used;
+};
+
+struct Node {
+    uint64_t hash;
+    uint32_t parent; // index of the state before the push; itself for the start
+    uint16_t g;      // pushes from the start
+    uint16_t h;      // lower bound on the pushes left
+    uint16_t player; // smallest floor id the player can reach
+    uint16_t from;   // the pushed box's cell before the push
+    uint8_t dir;     // direction of the push
+    uint8_t closed;  // pushes generated
+};
+
+class Search {
+public:
+    Search(const Map &map, const Limits &limits)
+        : m_map(map), m_limits(limits), m_n(int(map.boxes.size())), m_matcher(map)
+    {
+        const int cells = map.size();
+        m_occ.assign(cells, 0);
+        m_mark.assign(cells, 0);
+        m_stamp.assign(cells, 0);
+        m_reach.assign(cells, 0);
+        m_queue.resize(cells);
+        std::mt19937_64 random(0x5eed'2026);
+        m_boxKey.resize(cells);
+        m_playerKey.resize(cells);
+        for (int f = 0; f < cells; ++f) {
+            m_boxKey[f] = random();
+            m_playerKey[f] = random();
+        }
+        m_table.assign(1 << 12, 0);
+    }
+
+    Result run()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto elapsed = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        Result result;
+        auto finish = [&](Verdict verdict) {
+            result.verdict = verdict;
+            result.states = m_nodes.size();
+            result.seconds = elapsed();
+            result.peakBytes = peakBytes();
+            return result;
+        };
+
+        std::vector<uint16_t> boxes = m_map.boxes;
+        const int64_t h0 = m_matcher.bound(boxes.data());
+        if (h0 >= NoMatch)
+            return finish(Verdict::Unsolvable);
+        for (const uint16_t b : boxes)
+            m_occ[b] = 1;
+        const int player0 = reachMin(m_map.player, m_stamp);
+        for (const uint16_t b : boxes)
+            m_occ[b] = 0;
+        uint64_t hash = m_playerKey[player0];
+        for (const uint16_t b : boxes)
+            hash ^= m_boxKey[b];
+        m_pool.insert(m_pool.end(), boxes.begin(), boxes.end());
+        m_nodes.push_back(Node{hash, 0, 0, uint16_t(h0), uint16_t(player0), 0, 0, 0});
+        insertSlot(0);
+        openPush(int(h0), 0);
+
+        std::vector<uint16_t> cur(m_n), child(m_n);
+        size_t f = size_t(h0);
+        while (true) {
+            while (f < m_open.size() && m_open[f].empty())
+                ++f;
+            if (f >= m_open.size())
+                return finish(Verdict::Unsolvable);
+            const uint32_t idx = m_open[f].back();
+            m_open[f].pop_back();
+            if (m_nodes[idx].closed || size_t(m_nodes[idx].g) + m_nodes[idx].h != f)
+                continue;
+            if (m_nodes[idx].h == 0) {
+                rebuild(idx, result);
+                return finish(Verdict::Solved);
+            }
+            m_nodes[idx].closed = 1;
+            ++result.expanded;
+            if ((result.expanded & 255) == 0 && m_limits.maxSeconds > 0 &&
+                elapsed() > m_limits.maxSeconds)
+                return finish(Verdict::GaveUp);
+            if (m_limits.maxStates && m_nodes.size() >= m_limits.maxStates)
+                return finish(Verdict::GaveUp);
+            if (m_nodes[idx].g == std::numeric_limits<uint16_t>::max() - 1)
+                return finish(Verdict::GaveUp);
+            expand(idx, cur, child);
+        }
+    }
+
+private:
+    // Smallest floor id the player reaches from `from`, boxes at m_occ; the
+    // cells reached carry the current stamp.
+    int reachMin(int from, std::vector<uint32_t> &stamp)
+    {
+        ++m_gen;
+        size_t head = 0, tail = 0;
+        m_queue[tail++] = uint16_t(from);
+        stamp[from] = m_gen;
+        int least = from;
+        while (head < tail) {
+            const int x = m_queue[head++];
+            least = std::min(least, x);
+            for (int d = 0; d < 4; ++d) {
+                const int y = m_map.nb[x][d];
+                if (y >= 0 && !m_occ[y] && stamp[y] != m_gen) {
+                    stamp[y] = m_gen;
+                    m_queue[tail++] = uint16_t(y);
+                }
+            }
+        }
+        return least;
+    }
+
+    // Whether the box at f can never move again (given the boxes at m_occ);
+    // boxes found frozen along the way are kept in m_frozen.
+    bool frozen(int f)
+    {
+        const size_t kept = m_frozen.size();
+        m_mark[f] = 1;
+        const bool result = blockedAxis(f, 0) && blockedAxis(f, 2);
+        m_mark[f] = 0;
+        if (result)
+            m_frozen.push_back(uint16_t(f));
+        else
+            m_frozen.resize(kept);
+        return result;
+    }
+
+    bool blockedAxis(int f, int first)
+    {
+        const int a = m_map.nb[f][first], b = m_map.nb[f][first + 1];
+        // Walls, and boxes already assumed frozen further up, block outright.
+        if (a < 0 || b < 0 || m_mark[a] || m_mark[b])
+            return true;
+        // Pushed either way the box would land on a dead square.
+        if (m_map.dead[a] && m_map.dead[b])
+            return true;
+        return (m_occ[a] && frozen(a)) || (m_occ[b] && frozen(b));
+    }
+
+    // A box just pushed to `f` that freezes some box off its target.
+    bool freezeDeadlock(int f)
+    {
+        m_frozen.clear();
+        if (!frozen(f))
+            return false;
+        return std::any_of(m_frozen.begin(), m_frozen.end(),
+                           [&](uint16_t b) { return !m_map.isTarget[b]; });
+    }
+
+    void expand(uint32_t idx, std::vector<uint16_t> &cur, std::vector<uint16_t> &child)
+    {
+        std::copy_n(m_pool.begin() + size_t(idx) * m_n, m_n, cur.begin());
+        const Node node = m_nodes[idx];
+        for (const uint16_t b : cur)
+            m_occ[b] = 1;
+        reachMin(node.player, m_reach);
+        const uint32_t reach = m_gen;
+
+        uint64_t boxHash = node.hash ^ m_playerKey[node.player];
+        for (int i = 0; i < m_n; ++i) {
+            const int b = cur[i];
+            for (int d = 0; d < 4; ++d) {
+                const int p = m_map.nb[b][d ^ 1], q = m_map.nb[b][d];
+                if (p < 0 || q < 0 || m_reach[p] != reach || m_occ[q] || m_map.dead[q])
+                    continue;
+                m_occ[b] = 0;
+                m_occ[q] = 1;
+                if (freezeDeadlock(q)) {
+                    m_occ[q] = 0;
+                    m_occ[b] = 1;
+                    continue;
+                }
+                // The boxes stay sorted: move q into place.
+                std::copy(cur.begin(), cur.end(), child.begin());
+                int k = i;
+                child[k] = uint16_t(q);
+                while (k > 0 && child[k - 1] > child[k]) {
+                    std::swap(child[k - 1], child[k]);
+                    --k;
+                }
+                while (k + 1 < m_n && child[k + 1] < child[k]) {
+                    std::swap(child[k + 1], child[k]);
+                    ++k;
+                }
+                const int player = reachMin(b, m_stamp);
+                m_occ[q] = 0;
+                m_occ[b] = 1;
+                const uint64_t hash = boxHash ^ m_boxKey[b] ^ m_boxKey[q] ^ m_playerKey[player];
+                offer(idx, child, hash, player, b, d, node.g + 1);
+            }
+        }
+        for (const uint16_t b : cur)
+            m_occ[b] = 0;
+    }
+
+    void offer(uint32_t parent, const std::vector<uint16_t> &boxes, uint64_t hash, int player,
+               int from, int dir, int g)
+    {
+        size_t slot = hash & (m_table.size() - 1);
+        while (const uint32_t entry = m_table[slot]) {
+            Node &old = m_nodes[entry - 1];
+            if (old.hash == hash && old.player == player &&
+                std::equal(boxes.begin(), boxes.end(), m_pool.begin() + size_t(entry - 1) * m_n)) {
+                if (old.closed || old.g <= g)
+                    return;
+                old.g = uint16_t(g);
+                old.parent = parent;
+                old.from = uint16_t(from);
+                old.dir = uint8_t(dir);
+                openPush(g + old.h, entry - 1);
+                return;
+            }
+            slot = (slot + 1) & (m_table.size() - 1);
+        }
+        const int64_t h = m_matcher.bound(boxes.data());
+        if (h >= NoMatch)
+            return;
+        const uint32_t idx = uint32_t(m_nodes.size());
+        m_nodes.push_back(Node{hash, parent, uint16_t(g), uint16_t(h), uint16_t(player),
+                               uint16_t(from), uint8_t(dir), 0});
+        m_pool.insert(m_pool.end(), boxes.begin(), boxes.end());
+        m_table[slot] = idx + 1;
+        if (m_nodes.size() * 2 > m_table.size())
+            grow();
+        openPush(int(g + h), idx);
+    }
+
+    void insertSlot(uint32_t idx)
+    {
+        size_t slot = m_nodes[idx].hash & (m_table.size() - 1);
+        while (m_table[slot])
+            slot = (slot + 1) & (m_table.size() - 1);
+        m_table[slot] = idx + 1;
+    }
+
+    void grow()
+    {
+        m_table.assign(m_table.size() * 2, 0);
+        for (uint32_t i = 0; i < m_nodes.size(); ++i)
+            insertSlot(i);
+    }
+
+    void openPush(int f, uint32_t idx)
+    {
+        if (size_t(f) >= m_open.size())
+            m_open.resize(f + 1);
+        m_open[f].push_back(idx);
+    }
+
+    // Walks the player from `from` to `to` around the boxes at m_occ, appending
+    // the steps.
+    void walk(int from, int to, std::string &out)
+    {
+        std::vector<int8_t> how(m_map.size(), -1);
+        std::vector<int> queue{from};
+        how[from] = 4;
+        for (size_t i = 0; i < queue.size() && how[to] < 0; ++i) {
+            const int x = queue[i];
+            for (int d = 0; d < 4; ++d) {
+                const int y = m_map.nb[x][d];
+                if (y >= 0 && !m_occ[y] && how[y] < 0) {
+                    how[y] = int8_t(d);
+                    queue.push_back(y);
+                }
+            }
+        }
+        std::string back;
+        for (int x = to; x != from;) {
+            const int d = how[x];
+            back.push_back(StepLetter[d]);
+            x = m_map.nb[x][d ^ 1];
+        }
+        out.append(back.rbegin(), back.rend());
+    }
+
+    void rebuild(uint32_t goal, Result &result)
+    {
+        std::vector<uint32_t> chain;
+        for (uint32_t i = goal; i != 0; i = m_nodes[i].parent)
+            chain.push_back(i);
+        std::reverse(chain.begin(), chain.end());
+        int player = m_map.player;
+        uint32_t before = 0;
+        for (const uint32_t i : chain) {
+            const Node &node = m_nodes[i];
+            for (int k = 0; k < m_n; ++k)
+                m_occ[m_pool[size_t(before) * m_n + k]] = 1;
+            walk(player, m_map.nb[node.from][node.dir ^ 1], result.lurd);
+            for (int k = 0; k < m_n; ++k)
+                m_occ[m_pool[size_t(before) * m_n + k]] = 0;
+            result.lurd.push_back(PushLetter[node.dir]);
+            player = node.from;
+            before = i;
+        }
+        result.pushes = int(chain.size());
+        result.moves = int(result.lurd.size());
+    }
+
+    uint64_t peakBytes() const
+    {
+        uint64_t open = m_open.capacity() * sizeof(m_open[0]);
+        for (const auto &bucket : m_open)
+            open += bucket.capacity() * sizeof(uint32_t);
+        return m_nodes.capacity() * sizeof(Node) + m_pool.capacity() * sizeof(uint16_t) +
+               m_table.capacity() * sizeof(uint32_t) + open;
+    }
+
+    const Map &m_map;
+    const Limits m_limits;
+    const int m_n;
+    Matcher m_matcher;
+    std::vector<uint8_t> m_occ, m_mark;
+    std::vector<uint32_t> m_stamp, m_reach; // cells reached, by BFS generation
+    uint32_t m_gen = 0;
+    std::vector<uint16_t> m_queue, m_frozen;
+    std::vector<uint64_t> m_boxKey, m_playerKey;
+    std::vector<Node> m_nodes;
+    std::vector<uint16_t> m_pool;              // m_n sorted boxes per node
+    std::vector<uint32_t> m_table;             // node index + 1; 0 is empty
+    std::vector<std::vector<uint32_t>> m_open; // by f = g + h, last in first out
+};
+
+} // namespace
+
+std::vector<Problem> checkPuzzle(const Puzzle &puzzle)
+{
+    return buildMap(puzzle).problems;
+}
+
+Result solve(const Puzzle &puzzle, const Limits &limits)
+{
+    const Map map = buildMap(puzzle);
+    if (!map.problems.empty()) {
+        Result result;
+        result.verdict = Verdict::Invalid;
+        const Problem &first = map.problems.front();
+        result.error = first.row < 0 ? first.text
+                                     : QStringLiteral("row %1, column %2: %3")
+                                           .arg(first.row + 1)
+                                           .arg(first.col + 1)
+                                           .arg(first.text);
+        return result;
+    }
+    return Search(map, limits).run();
+}
+
+int replayMismatch(Puzzle puzzle, const std::string &lurd)
+{
+    for (size_t i = 0; i < lurd.size(); ++i) {
+        const char *step = std::strchr("lrud", lurd[i]);
+        const char *push = std::strchr("LRUD", lurd[i]);
+        if (lurd[i] == '\0' || (!step && !push))
+            return int(i + 1);
+        const int d = step ? int(step - "lrud") : int(push - "LRUD");
+        const MoveResult got = TryMove(puzzle, GameDirection[d]).result;
+        const bool pushed = got == MoveResult::Pushed || got == MoveResult::Solved;
+        if (step ? got != MoveResult::Stepped : !pushed)
+            return int(i + 1);
+    }
+    return 0;
+}
+
+} // namespace wg::solver

@@ -1,0 +1,70 @@
+#pragma once
+
+// A push-optimal solver for one warehouse: A* over box positions, with the
+// player's reachable area (its smallest cell) as part of the state.
+//
+// Pruning: dead squares (no push sequence takes a box from there to any
+// target place), freeze deadlocks (a box that can no longer move on either
+// axis, off a target), and a transposition table keyed by a Zobrist hash.
+// The lower bound is a minimum-cost matching of boxes to targets on push
+// distances that ignore the other boxes; it never overestimates and drops by
+// at most one per push, so the first solved state taken from the queue is
+// push-optimal.
+
+#include "board.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wg::solver {
+
+// One thing wrong with a board; row and column are 0-based cells of the
+// 30x20 board, or -1 when the problem has no single place.
+struct Problem {
+    int row = -1;
+    int col = -1;
+    QString text;
+};
+
+// Checks a loaded board (player not marked on it) for what makes it
+// unplayable before any search: the walkable area open to the outside, boxes
+// and target places out of the player's reach, unequal counts, boxes that
+// start on a dead square. Returns the problems in reading order.
+std::vector<Problem> checkPuzzle(const Puzzle &puzzle);
+
+struct Limits {
+    double maxSeconds = 0;         // 0: no limit on time
+    uint64_t maxStates = 10000000; // states kept in the table; ~40 bytes each plus the boxes
+};
+
+enum class Verdict {
+    Solved,     // `lurd` holds a push-optimal solution
+    Unsolvable, // the whole reachable state space was searched
+    GaveUp,     // a limit was hit first
+    Invalid,    // the board is unplayable; `error` says why
+};
+
+struct Result {
+    Verdict verdict = Verdict::Invalid;
+    std::string lurd; // l u r d steps, L U R D pushes
+    int pushes = 0;
+    int moves = 0;
+    uint64_t states = 0;   // states stored in the table
+    uint64_t expanded = 0; // states whose pushes were generated
+    double seconds = 0;
+    uint64_t peakBytes = 0; // the search's own tables at their largest
+    QString error;          // for Invalid: the first problem, with its place
+};
+
+// Solves the board as it stands; the player may stand on a target place.
+Result solve(const Puzzle &puzzle, const Limits &limits = {});
+
+// Replays `lurd` from the board with the game's own move rule. Returns the
+// number of the first move that does not do what its letter says (a step
+// that is refused or pushes, a push that does not push), counted from 1;
+// 0 when every letter does what it says.
+int replayMismatch(Puzzle puzzle, const std::string &lurd);
+
+} // namespace wg::solver
