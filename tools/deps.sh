@@ -13,7 +13,7 @@ packages=(
   # end-to-end tests and screenshots
   xvfb xauth xdotool imagemagick
   # asset generators (make assets)
-  abcmidi sox
+  abcmidi sox python3
   # fuzzing and the sanitizer build
   clang libclang-rt-14-dev
   # install checks
