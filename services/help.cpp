@@ -90,12 +90,15 @@ QString plainText(const QString &html)
 {
     QString out;
     bool inTag = false;
-    for (const QChar ch : html) {
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar ch = html[i];
         if (inTag) {
             if (ch == QLatin1Char('>'))
                 inTag = false;
-        } else if (ch == QLatin1Char('<')) {
-            inTag = true;
+        } else if (ch == QLatin1Char('<') && i + 1 < html.size() &&
+                   (html[i + 1].isLetter() || html[i + 1] == QLatin1Char('/') ||
+                    html[i + 1] == QLatin1Char('!'))) {
+            inTag = true; // a '<' that starts no tag is text
         } else {
             out += ch;
         }
