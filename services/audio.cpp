@@ -22,14 +22,29 @@ QString mixerError(const char *text)
     return error.isEmpty() ? QStringLiteral("Unknown error code") : error;
 }
 
-// A file that starts like a SoundFont 2 bank: "RIFF", a size, "sfbk".
+// A file that starts like a bank FluidSynth can load: "RIFF", a size, then
+// "sfbk" (SoundFont 2 or 3) or "DLS ".
 int SDLCALL isSoundFont(const char *path, void *)
 {
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.endsWith("sfbk") ? 1 : 0;
+    return head.size() == 12 && head.startsWith("RIFF") &&
+                   (head.endsWith("sfbk") || head.endsWith("DLS "))
+               ? 1
+               : 0;
+}
+
+// A standard MIDI file, bare ("MThd") or wrapped in RIFF ("RIFF", size, "RMID").
+bool isMidiFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.startsWith("MThd") ||
+           (head.size() == 12 && head.startsWith("RIFF") && head.endsWith("RMID"));
 }
 
 } // namespace
@@ -41,6 +56,7 @@ struct AudioDevice {
 
     State state = State::Untried;
     QString error;
+    bool fluidSynth = false;              // MIDI goes through FluidSynth and its soundfonts
     QHash<QString, Mix_Chunk *> chunks;   // by resolved path; null: missing or broken
     const MediaPlayer *playing = nullptr; // whose tune holds the music stream
 
@@ -76,9 +92,11 @@ struct AudioDevice {
         }
         // Loads the FluidSynth decoder; without it MIDI falls to whatever
         // decoder SDL_mixer has left, and Open reports its error.
-        Mix_Init(MIX_INIT_MID);
-        if (!qEnvironmentVariableIsSet("SDL_SOUNDFONTS"))
-            Mix_SetSoundFonts(DefaultSoundFont);
+        fluidSynth = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+        // Set explicitly: left alone, SDL_mixer prefers a guessed system
+        // default over SDL_SOUNDFONTS. The variable, when set, still wins.
+        const QByteArray fonts = qgetenv("SDL_SOUNDFONTS");
+        Mix_SetSoundFonts(fonts.isEmpty() ? DefaultSoundFont : fonts.constData());
         // 1024 frames: about 23 ms, short enough for a step to sound on time.
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             error = mixerError(Mix_GetError());
@@ -149,19 +167,24 @@ void MediaPlayer::Open()
     if (!AudioDevice::ready())
         throw Failure(AudioDevice::instance().error);
 
-    const QByteArray path = QFile::encodeName(resolveDataPath(m_fileName));
-    Mix_Music *music = Mix_LoadMUS(path.constData());
+    const QString path = resolveDataPath(m_fileName);
+    const bool midi = isMidiFile(path);
+    // Without a usable soundfont FluidSynth either plays silence or gives way
+    // to a decoder that fails with a puzzling text; say what is missing.
+    if (midi && AudioDevice::instance().fluidSynth && !Mix_EachSoundFont(&isSoundFont, nullptr)) {
+        const char *fonts = Mix_GetSoundFonts();
+        throw Failure(QStringLiteral("No usable soundfont for MIDI music in '%1'")
+                          .arg(QString::fromLocal8Bit(fonts ? fonts : "")));
+    }
+
+    Mix_Music *music = Mix_LoadMUS(QFile::encodeName(path).constData());
     if (!music)
         throw Failure(mixerError(Mix_GetError()));
-
-    // FluidSynth loads a missing or broken soundfont without a word and then
-    // plays silence; refuse such a tune here, where the failure is reported.
-    if (Mix_GetMusicType(music) == MUS_MID && (Mix_Init(0) & MIX_INIT_MID) &&
-        !Mix_EachSoundFont(&isSoundFont, nullptr)) {
-        const char *fonts = Mix_GetSoundFonts();
+    // Typed by its ".mid" name alone, a broken file is taken without a word and
+    // plays nothing.
+    if (Mix_GetMusicType(music) == MUS_MID && !midi) {
         Mix_FreeMusic(music);
-        throw Failure(QStringLiteral("No usable soundfont for MIDI music: %1")
-                          .arg(QString::fromLocal8Bit(fonts ? fonts : "none set")));
+        throw Failure(QStringLiteral("Not a MIDI file: '%1'").arg(path));
     }
     m_music = music;
     m_started = false;

@@ -1,0 +1,401 @@
+// Music and sound effects on SDL's dummy driver, plus three runs in a child
+// process with other settings: the disk driver (the tune's samples are
+// really there), no audio device at all, and no usable soundfont.
+
+#include "audio.h"
+#include "failure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray be32(quint32 v)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian(v, out.data());
+    return out;
+}
+
+QByteArray le32(quint32 v)
+{
+    QByteArray out(4, '\0');
+    qToLittleEndian(v, out.data());
+    return out;
+}
+
+QByteArray le16(quint16 v)
+{
+    QByteArray out(2, '\0');
+    qToLittleEndian(v, out.data());
+    return out;
+}
+
+// A one-track MIDI file: a piano playing `notes` notes of `ticks` each, at
+// 480 ticks a beat and the default 120 beats a minute (480 ticks = 0.5 s).
+QByteArray midiTune(int notes, quint8 ticks)
+{
+    QByteArray track("\x00\xC0\x00", 3); // program change: piano
+    for (int i = 0; i < notes; ++i) {
+        const char key = char(60 + i % 12);
+        track += QByteArray("\x00\x90", 2) + key + char(100);
+        track += char(ticks) + QByteArray("\x80", 1) + key + char(0);
+    }
+    track += QByteArray("\x00\xFF\x2F\x00", 4); // end of track
+    return "MThd" + be32(6) + QByteArray("\x00\x00\x00\x01\x01\xE0", 6) + "MTrk" +
+           be32(quint32(track.size())) + track;
+}
+
+// A 16-bit mono PCM wave of a 440 Hz tone.
+QByteArray waveSound(int milliseconds)
+{
+    constexpr int rate = 22050;
+    QByteArray samples;
+    const int count = rate * milliseconds / 1000;
+    for (int i = 0; i < count; ++i)
+        samples += le16(quint16(qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate))));
+    return "RIFF" + le32(quint32(36 + samples.size())) + "WAVE" + "fmt " + le32(16) + le16(1) +
+           le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" +
+           le32(quint32(samples.size())) + samples;
+}
+
+// ---- child runs: exit status 0 is a pass, the reason goes to stderr --------
+
+int fail(const QString &why)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(why));
+    return 1;
+}
+
+QString openError(wg::MediaPlayer &player)
+{
+    try {
+        player.Open();
+    } catch (const wg::Failure &failure) {
+        return failure.text().isEmpty() ? QStringLiteral("<empty text>") : failure.text();
+    }
+    return QString();
+}
+
+// SDL_AUDIODRIVER=disk: the tune's samples reach the output file.
+int childDisk()
+{
+    wg::MediaPlayer player;
+    player.setFileName(".\\Music\\tune.mid");
+    if (const QString error = openError(player); !error.isEmpty())
+        return fail("open failed: " + error);
+    player.Play();
+    QDeadlineTimer deadline(20000);
+    while (player.isPlaying() && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (player.isPlaying())
+        return fail("the tune did not end");
+    player.Close();
+
+    QFile raw(qEnvironmentVariable("SDL_DISKAUDIOFILE"));
+    if (!raw.open(QIODevice::ReadOnly))
+        return fail("no disk audio file");
+    const QByteArray data = raw.readAll();
+    qsizetype loud = 0;
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+        if (std::abs(qFromLittleEndian<qint16>(data.constData() + i)) > 500)
+            ++loud;
+    }
+    std::fprintf(stderr, "%lld of %lld samples loud\n", qlonglong(loud),
+                 qlonglong(data.size() / 2));
+    return loud > 1000 ? 0 : fail("the tune was silent");
+}
+
+// A device that cannot be opened, or no soundfont: every Open fails with a
+// text and nothing crashes; with no device, sound effects stay silent.
+int childOpenFails(const QString &expectedPart, bool noDevice)
+{
+    wg::MediaPlayer player;
+    player.setFileName(".\\Music\\tune.mid");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString error = openError(player);
+        std::fprintf(stderr, "open: %s\n", qPrintable(error));
+        if (error.isEmpty())
+            return fail("the open succeeded");
+        if (!error.contains(expectedPart))
+            return fail("the text lacks " + expectedPart);
+    }
+    player.Play();
+    if (player.isOpen() || player.isPlaying())
+        return fail("a failed open left a tune");
+    wg::SoundEffects effects;
+    effects.play(".//music//step.wav");
+    if (noDevice && (effects.isPlaying() || wg::audioDeviceError().isEmpty()))
+        return fail("an effect played, or the device's error is lost");
+    return 0;
+}
+
+int runChild(const QString &mode)
+{
+    if (mode == "disk")
+        return childDisk();
+    if (mode == "no-device")
+        return childOpenFails(QStringLiteral("nonexistent"), true);
+    if (mode == "no-soundfont")
+        return childOpenFails(QStringLiteral("soundfont"), false);
+    return fail("unknown child mode " + mode);
+}
+
+} // namespace
+
+class TestAudio : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void openFailures_data();
+    void openFailures();
+    void openPlayClose();
+    void openClosesPreviousTune();
+    void tunePlaysOnce();
+    void effectsShareOneChannel();
+    void effectsMissingOrBrokenAreSilent();
+    void effectLoadedOnce();
+    void otherDevices_data();
+    void otherDevices();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldDir;
+};
+
+void TestAudio::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_oldDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    writeFile("Music/tune.mid", midiTune(4, 120));
+    writeFile("Music/other.mid", midiTune(8, 240));
+    writeFile("Music/long.wav", waveSound(3000));
+    writeFile("Music/short.wav", waveSound(60));
+}
+
+void TestAudio::cleanup()
+{
+    QDir::setCurrent(m_oldDir);
+    m_dir.reset();
+}
+
+void TestAudio::openFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents"); // null: no file
+    QTest::addColumn<QString>("textPart");
+
+    QTest::newRow("missing file") << ".\\Music\\missing.mid" << QByteArray() << "missing.mid";
+    QTest::newRow("missing folder") << ".\\Nowhere\\respect.mid" << QByteArray() << "respect.mid";
+    QTest::newRow("empty MIDI file") << ".\\Music\\empty.mid" << QByteArray("") << "empty.mid";
+    QTest::newRow("junk named .mid")
+        << ".\\Music\\junk.mid" << QByteArray("this is not a tune, just text") << "junk.mid";
+    QTest::newRow("junk without a known type")
+        << ".\\Music\\junk.xyz" << QByteArray(64, '\x01') << "";
+}
+
+void TestAudio::openFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, textPart);
+
+    if (!contents.isNull())
+        writeFile(QString(name).replace('\\', '/'), contents);
+
+    wg::MediaPlayer player;
+    player.setFileName(name);
+    QCOMPARE(player.fileName(), name);
+    const QString error = openError(player);
+    QVERIFY2(!error.isEmpty(), "the open succeeded");
+    QVERIFY2(error.contains(textPart), qPrintable(error));
+    QVERIFY(!player.isOpen());
+    player.Play();
+    QVERIFY(!player.isPlaying());
+}
+
+void TestAudio::openPlayClose()
+{
+    wg::MediaPlayer player;
+    player.Close(); // nothing open: nothing happens
+
+    player.setFileName(".\\music\\TUNE.mid"); // folder and file name in another case
+    QCOMPARE(openError(player), QString());
+    QVERIFY(player.isOpen());
+    QVERIFY2(!player.isPlaying(), "Open must not start the tune");
+
+    QElapsedTimer timer;
+    timer.start();
+    player.Play();
+    QVERIFY2(timer.elapsed() < 500, "Play must return at once");
+    QVERIFY(player.isPlaying());
+    player.Play(); // already playing: no restart, no harm
+    QVERIFY(player.isPlaying());
+
+    player.Close();
+    QVERIFY(!player.isPlaying());
+    QVERIFY(!player.isOpen());
+    player.Close();
+}
+
+void TestAudio::openClosesPreviousTune()
+{
+    wg::MediaPlayer player;
+    player.setFileName(".\\Music\\other.mid");
+    player.Open();
+    player.Play();
+    QVERIFY(player.isPlaying());
+
+    player.setFileName(".\\Music\\tune.mid");
+    player.Open();
+    QVERIFY2(!player.isPlaying(), "the previous tune still sounds");
+    player.Play();
+    QVERIFY(player.isPlaying());
+
+    // A failing open has closed the tune before it fails.
+    player.setFileName(".\\Music\\missing.mid");
+    QVERIFY(!openError(player).isEmpty());
+    QVERIFY(!player.isPlaying());
+    QVERIFY(!player.isOpen());
+}
+
+void TestAudio::tunePlaysOnce()
+{
+    wg::MediaPlayer player;
+    player.setFileName(".\\Music\\tune.mid");
+    player.Open();
+    player.Play();
+    QVERIFY(player.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 20000);
+    QTest::qWait(300);
+    QVERIFY2(!player.isPlaying(), "the tune started again by itself");
+
+    player.Play(); // at its end: nothing to play until the next Open
+    QVERIFY(!player.isPlaying());
+
+    player.Open();
+    player.Play();
+    QVERIFY(player.isPlaying());
+    player.Close();
+}
+
+void TestAudio::effectsShareOneChannel()
+{
+    wg::SoundEffects effects;
+    effects.play(".//music//long.wav");
+    QVERIFY(effects.isPlaying());
+
+    // The short sound cuts the 3-second one: the channel falls silent long
+    // before the long sound would have ended.
+    effects.play(".//music//short.wav");
+    QVERIFY(effects.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!effects.isPlaying(), 1500);
+
+    // Music and effects do not cut each other.
+    wg::MediaPlayer player;
+    player.setFileName(".\\Music\\other.mid");
+    player.Open();
+    player.Play();
+    effects.play(".//music//long.wav");
+    QVERIFY(player.isPlaying());
+    QVERIFY(effects.isPlaying());
+    player.Close();
+    QVERIFY(effects.isPlaying());
+}
+
+void TestAudio::effectsMissingOrBrokenAreSilent()
+{
+    writeFile("Music/broken.wav", QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunk", 20));
+    wg::SoundEffects effects;
+    for (const char *name :
+         {".//music//missing.wav", ".//music//broken.wav", ".//nowhere//x.wav"}) {
+        effects.play(".//music//long.wav");
+        effects.play(name); // no exception, no report
+        QVERIFY2(!effects.isPlaying(), name);
+    }
+}
+
+void TestAudio::effectLoadedOnce()
+{
+    writeFile("Music/once.wav", waveSound(200));
+    wg::SoundEffects effects;
+    effects.play(".//music//once.wav");
+    QVERIFY(effects.isPlaying());
+    QVERIFY(QFile::remove("Music/once.wav"));
+    effects.play(".//music//once.wav");
+    QVERIFY2(effects.isPlaying(), "the sound was loaded again instead of kept");
+}
+
+void TestAudio::otherDevices_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("environment");
+
+    QTest::newRow("disk driver: the tune is heard")
+        << "disk" << QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw"};
+    QTest::newRow("no audio device") << "no-device" << QStringList{"SDL_AUDIODRIVER=nonexistent"};
+    QTest::newRow("soundfont missing")
+        << "no-soundfont" << QStringList{"SDL_SOUNDFONTS=/nonexistent/none.sf2"};
+    QTest::newRow("soundfont broken")
+        << "no-soundfont" << QStringList{"SDL_SOUNDFONTS=@broken.sf2"};
+}
+
+void TestAudio::otherDevices()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, environment);
+
+    writeFile("broken.sf2", QByteArray("RIFF\x04\x00\x00\x00sfbx", 12));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : environment) {
+        QString value = setting.section('=', 1);
+        if (value.startsWith('@')) // a file in the test's folder
+            value = QDir::current().absoluteFilePath(value.mid(1));
+        env.insert(setting.section('=', 0, 0), value);
+    }
+
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(QDir::currentPath());
+    child.start(QCoreApplication::applicationFilePath(), {"--child", mode});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0) {
+        QCoreApplication app(argc, argv);
+        return runChild(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestAudio test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_audio.moc"
