@@ -198,20 +198,26 @@ def ground():
 
 
 def sandbags():
-    c = Canvas(20, 20, rgb('#3d3622'))
+    """Four courses of bags, laid like bricks; each bag a rounded pillow with
+    light from above and a seam across its middle."""
+    c = Canvas(20, 20, rgb('#2e2818'))
     for course in range(4):
         y0 = course * 5
         off = -5 if course % 2 else 0
         for k in range(3):
             x0 = off + k * 10
-            sd = art.sd_box(x0 + 0.3, y0 + 0.3, x0 + 9.7, y0 + 4.9, 2.2)
-            c.shape(sd, rgb('#5a4c2a'), (x0, y0, x0 + 10, y0 + 5))
+            sd = art.sd_box(x0 + 0.2, y0 + 0.2, x0 + 9.8, y0 + 4.9, 2.3)
+            c.shape(sd, rgb('#4e4224'), (x0, y0, x0 + 10, y0 + 5))
 
             def fill(x, y, y0=y0):
                 t = (y - y0) / 5.0
-                col = mix(rgb('#dcc98e'), rgb('#9a8450'), t)
-                return shade(col, (noise(int(x), int(y), 61) - 0.5) * 0.10)
-            c.shape(lambda x, y, sd=sd: sd(x, y) + 0.9, fill, (x0, y0, x0 + 10, y0 + 5))
+                col = mix(rgb('#e2d096'), rgb('#8c7844'), t)
+                return shade(col, (noise(int(x), int(y), 61) - 0.5) * 0.12)
+            c.shape(lambda x, y, sd=sd: sd(x, y) + 0.8, fill, (x0, y0, x0 + 10, y0 + 5))
+            seam = x0 + 5
+            if 0 <= seam < 20:
+                for y in (y0 + 1, y0 + 2, y0 + 3):
+                    c.put(seam, y, shade(c.get(seam, y)[:3], -0.25))
     return c
 
 
