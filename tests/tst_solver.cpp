@@ -1,0 +1,266 @@
+// The level solver and the level checks: push-optimal lengths against a
+// plain search that knows nothing but the game's move rule, unsolvable
+// boards, deadlocks, limits and unplayable input.
+
+#include "fixtures.h"
+#include "moves.h"
+#include "solver.h"
+#include "textlevels.h"
+
+#include <QtTest>
+#include <deque>
+#include <string>
+#include <unordered_set>
+
+using wg::solver::Verdict;
+
+Q_DECLARE_METATYPE(wg::solver::Verdict)
+
+namespace {
+
+// Fewest pushes to a solved board by a 0-1 breadth-first search over whole
+// boards, steps costing nothing; -1 when no board reached is solved.
+int referencePushes(const wg::Puzzle &start)
+{
+    auto key = [](const wg::Puzzle &p) {
+        std::string k{char(p.PlayerX), char(p.PlayerY)};
+        for (int i = 0; i < int(p.Board.size()); ++i) {
+            if (p.Board[i] == wg::CellBox || p.Board[i] == wg::CellBoxOnTarget)
+                k.append({char(i % wg::BoardCols), char(i / wg::BoardCols)});
+        }
+        return k;
+    };
+    std::unordered_set<std::string> seen;
+    std::deque<std::pair<wg::Puzzle, int>> queue{{start, 0}};
+    while (!queue.empty()) {
+        auto [p, pushes] = queue.front();
+        queue.pop_front();
+        if (!seen.insert(key(p)).second)
+            continue;
+        if (pushes > 0 && wg::isSolved(p.Board))
+            return pushes;
+        for (const int d : {wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}) {
+            wg::Puzzle next = p;
+            const wg::MoveResult r = wg::TryMove(next, d).result;
+            if (r == wg::MoveResult::Stepped)
+                queue.push_front({next, pushes});
+            else if (r != wg::MoveResult::Nothing)
+                queue.push_back({next, pushes + 1});
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestSolver : public QObject {
+    Q_OBJECT
+
+private slots:
+    void optimal_data();
+    void optimal();
+    void unsolvable_data();
+    void unsolvable();
+    void limits();
+    void badInput_data();
+    void badInput();
+    void fileProblems_data();
+    void fileProblems();
+    void replayMismatch();
+};
+
+void TestSolver::optimal_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<int>("pushes");
+
+    // clang-format off
+    QTest::newRow("one push")            << "11111|15341|11111" << 1;
+    QTest::newRow("player on a target")  << "111111111|1P2322341|122222221|111111111" << 3;
+    QTest::newRow("push left")           << "1111111|1222221|1243251|1222221|1111111" << 1;
+    QTest::newRow("turn a corner")       << "111111|152221|123221|122221|111241|   111" << -1;
+    QTest::newRow("two boxes in a row")
+        << "111111111|122221111|122222221|152332441|122222221|111112221|    11111" << 8;
+    QTest::newRow("box on target must make way")
+        << "11111111|12222221|15643221|12222221|11111111" << -1;
+    QTest::newRow("three boxes, tight room")
+        << "1111111|1222221|1232321|1424241|1223221|1222251|1111111" << -1;
+    QTest::newRow("frozen pair on targets is fine")
+        << "1111111|1662221|1222231|1222241|1522221|1111111" << -1;
+    QTest::newRow("box on a target in the way")
+        << "11111111|12222221|12222221|15632241|12222221|12222221|11111111" << -1;
+    // clang-format on
+}
+
+void TestSolver::optimal()
+{
+    QFETCH(QString, board);
+    QFETCH(int, pushes);
+    const wg::Puzzle puzzle = fixture::puzzle(board);
+    const int reference = referencePushes(puzzle);
+    QVERIFY2(reference > 0, "the fixture must be solvable");
+    if (pushes >= 0)
+        QCOMPARE(reference, pushes);
+
+    const wg::solver::Result r = wg::solver::solve(puzzle);
+    QCOMPARE(r.verdict, Verdict::Solved);
+    QCOMPARE(r.pushes, reference);
+    QCOMPARE(int(r.lurd.size()), r.moves);
+    QCOMPARE(wg::solver::replayMismatch(puzzle, r.lurd), 0);
+
+    wg::Puzzle end = puzzle;
+    for (const char ch : r.lurd) {
+        const int d = std::string_view("lrud").find(char(std::tolower(ch)));
+        wg::TryMove(end, std::array{wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}[d]);
+    }
+    QVERIFY(wg::isSolved(end.Board));
+    QCOMPARE(int(std::count_if(r.lurd.begin(), r.lurd.end(), ::isupper)), r.pushes);
+}
+
+void TestSolver::unsolvable_data()
+{
+    QTest::addColumn<QString>("board");
+
+    // clang-format off
+    // Neither box can pass the other in a corridor one cell wide.
+    QTest::newRow("corridor, boxes in the way")    << "11111111|15233441|11111111";
+    // A block of four boxes can never move; it starts that way.
+    QTest::newRow("square of boxes")
+        << "11111111|12222221|12332221|12332221|12444451|12222221|11111111";
+    // Each box can only go where it freezes the other against a wall.
+    QTest::newRow("boxes jam in a two-wide room")
+        << "11111111|12222221|15332441|11111111";
+    // clang-format on
+}
+
+void TestSolver::unsolvable()
+{
+    QFETCH(QString, board);
+    const wg::Puzzle puzzle = fixture::puzzle(board);
+    QCOMPARE(referencePushes(puzzle), -1);
+    const wg::solver::Result r = wg::solver::solve(puzzle);
+    QCOMPARE(r.verdict, Verdict::Unsolvable);
+    QVERIFY(r.lurd.empty());
+}
+
+void TestSolver::limits()
+{
+    // Open enough that the search takes thousands of states.
+    const wg::Puzzle puzzle = fixture::puzzle("111111111111|122222222221|122232232221|"
+                                              "122222222221|123222223221|122244442221|"
+                                              "122222222251|111111111111");
+    wg::solver::Limits few;
+    few.maxStates = 50;
+    const wg::solver::Result capped = wg::solver::solve(puzzle, few);
+    QCOMPARE(capped.verdict, Verdict::GaveUp);
+    QVERIFY(capped.states <= 50 + 16);
+
+    wg::solver::Limits instant;
+    instant.maxSeconds = 1e-9;
+    QCOMPARE(wg::solver::solve(puzzle, instant).verdict, Verdict::GaveUp);
+
+    const wg::solver::Result full = wg::solver::solve(puzzle);
+    QCOMPARE(full.verdict, Verdict::Solved);
+    QVERIFY(full.states > 50);
+    QVERIFY(full.peakBytes > 0);
+}
+
+void TestSolver::badInput_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("error");
+
+    // clang-format off
+    QTest::newRow("more boxes than targets") << "111111|153341|111111" << "2 box(es) but 1 target";
+    QTest::newRow("more targets than boxes") << "111111|153441|111111" << "1 box(es) but 2 target";
+    QTest::newRow("gap in the wall")         << "11111|1534 |11111"    << "row 2, column 4: walkable";
+    QTest::newRow("floor runs off the board") << "2534|1111"          << "row 1, column 1: walkable";
+    QTest::newRow("nothing to push")         << "1111|1561|1111"      << "no box to push";
+    QTest::newRow("box in a corner")         << "11111|13251|12241|11111" << "row 2, column 2: box can never";
+    QTest::newRow("box along a wall")        << "111111|123251|124221|111111" << "row 2, column 3: box can never";
+    QTest::newRow("box in another room")     << "1111111|1534131|1111111" << "box out of the player's reach";
+    QTest::newRow("player in a wall")        << "11111|13241|11111|1" << "does not start on floor";
+    // clang-format on
+}
+
+void TestSolver::badInput()
+{
+    QFETCH(QString, board);
+    QFETCH(QString, error);
+    wg::Puzzle puzzle;
+    if (board.contains(QLatin1Char('5')))
+        puzzle = fixture::puzzle(board);
+    else {
+        puzzle = fixture::puzzle(board + QStringLiteral("|5"));
+        puzzle.PlayerY = 0; // on the wall at (0, 0)
+        puzzle.PlayerX = 0;
+    }
+    const wg::solver::Result r = wg::solver::solve(puzzle);
+    QCOMPARE(r.verdict, Verdict::Invalid);
+    QVERIFY2(r.error.contains(error), qPrintable(r.error));
+}
+
+void TestSolver::fileProblems_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("problem"); // "row:col text", 0-based, -1 for none
+
+    const QByteArray good = fixture::levelText(QStringLiteral("11111|15341|11111"));
+    auto padded = [](QByteArray text) {
+        QList<QByteArray> lines = text.split('\n');
+        for (QByteArray &line : lines) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            line = line.leftJustified(30, ' ');
+        }
+        lines.removeLast();
+        return lines.join("\r\n") + "\r\n";
+    };
+    const QByteArray exact = padded(good);
+
+    QTest::newRow("short rows") << good << "0:5 row has 5 cells";
+    QTest::newRow("19 lines") << exact.left(exact.lastIndexOf("\r\n", exact.size() - 3) + 2)
+                              << "19:-1 only 19 lines";
+    QByteArray letter = exact;
+    letter[32 + 3] = 'x';
+    QTest::newRow("foreign letter") << letter << "1:3 unexpected 'x'";
+    QByteArray two = exact;
+    two[32 + 3] = '5';
+    QTest::newRow("second player") << two << "1:3 another player start";
+    QByteArray none = exact;
+    none[32 + 1] = '2';
+    QTest::newRow("no player") << none << "-1:-1 no player start";
+    QTest::newRow("text after row 20") << exact + "junk\r\n"
+                                       << "20:-1 text after the last row";
+    QByteArray open = exact;
+    open[32 + 4] = ' ';
+    open[32 + 3] = '2';
+    open[32 + 2] = '4';
+    QTest::newRow("open wall") << open << "1:3 walkable cell next to the outside";
+}
+
+void TestSolver::fileProblems()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, problem);
+    const std::vector<wg::solver::Problem> found = wg::levels::checkLevelText(text);
+    QStringList lines;
+    for (const auto &p : found)
+        lines << QStringLiteral("%1:%2 %3").arg(p.row).arg(p.col).arg(p.text);
+    QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                         [&](const QString &line) { return line.startsWith(problem); }),
+             qPrintable(lines.join(QLatin1String(" / "))));
+}
+
+void TestSolver::replayMismatch()
+{
+    const wg::Puzzle puzzle = fixture::puzzle("111111|152341|111111");
+    QCOMPARE(wg::solver::replayMismatch(puzzle, "rR"), 0);
+    QCOMPARE(wg::solver::replayMismatch(puzzle, "R"), 1);  // a step written as a push
+    QCOMPARE(wg::solver::replayMismatch(puzzle, "rr"), 2); // a push written as a step
+    QCOMPARE(wg::solver::replayMismatch(puzzle, "l"), 1);  // into the wall
+    QCOMPARE(wg::solver::replayMismatch(puzzle, "rx"), 2);
+}
+
+QTEST_APPLESS_MAIN(TestSolver)
+#include "tst_solver.moc"
