@@ -585,6 +585,7 @@ bool HelpWindow::reload()
             }
         }
     }
+    setWindowTitle(m_loaded && !m_doc.title.isEmpty() ? m_doc.title : QStringLiteral("Справка"));
     fillLists();
     return m_loaded;
 }

@@ -287,6 +287,7 @@ void TestHelp::contents()
     QVERIFY(!w->searchShown());
     const QString page = w->pageText();
     QVERIFY(page.startsWith(QStringLiteral("Вступление")));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Тест"));
     for (const char *title : {"Титул", "Игра", "Опции", "Правила"})
         QVERIFY2(page.contains(QString::fromUtf8(title)), title);
 }
