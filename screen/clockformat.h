@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace wg {
+
+// The long time format the game clock shows, built once from a locale:
+// the hour as "h" or "hh", then ":mm:ss", each ':' being the locale's time
+// separator, and on a 12-hour clock the locale's morning or afternoon text
+// before or after the time, as the locale places it.
+struct ClockFormat {
+    bool leadingZeroHour = false;
+    bool twelveHour = false;
+    bool dayPartFirst = false; // 12-hour only: "PM 1:00:00" rather than "1:00:00 PM"
+    QString separator = QStringLiteral(":");
+    QString amText = QStringLiteral("AM");
+    QString pmText = QStringLiteral("PM");
+
+    static ClockFormat fromLocale(const QLocale &locale);
+
+    // The time-of-day part of `days` (a span or a moment counted in days):
+    // rounded to whole milliseconds, taken modulo 24 hours, seconds truncated.
+    QString format(double days) const;
+};
+
+// Now, as local date and time counted in days since 30 December 1899, the
+// epoch of the clock's start value; 0 therefore reads as midnight.
+double nowInDays();
+
+} // namespace wg

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <array>
+
+namespace wg {
+
+inline constexpr int TileSize = 20;
+
+// The five tiles of a strip, left to right.
+enum class Tile { Wall, Player, Floor, Box, Target };
+inline constexpr int TileCount = 5;
+
+// Reads a tile strip: a Windows bitmap at least 100x20 whose top-left 100x20
+// pixels hold the five tiles. `name` is the file name as the game builds it
+// (".\graphics\Graphic1.bmp"), resolved against the working directory.
+//
+// Throws Failure with one of three texts, told apart by checking the file
+// before it is decoded:
+//   "Cannot open file %s"       the file is missing or unreadable;
+//   "Bitmap image is not valid" not a Windows bitmap, or one too small for five tiles;
+//   "Stream read error"         a bitmap whose headers or pixels are cut short.
+QImage readTileStrip(const QString &name);
+
+// Checks bitmap bytes as readTileStrip does, without the file; returns the
+// decoded image or throws the same failures.
+QImage decodeTileStrip(QByteArrayView bytes);
+
+// The five 20x20 tiles: the strip's top-left 100x20 pixels, cut unscaled.
+/* strip.width() >= 100, strip.height() >= 20 */
+std::array<QImage, TileCount> cutTiles(const QImage &strip);
+
+} // namespace wg
