@@ -31,6 +31,17 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	for b in $(BUILD)/bench/bench_*; do QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $$b; done
 
+# 1,000 published 10x10 levels for measuring the solver only: never shipped
+# or adapted (see the NOTICE beside them).
+BOXOBAN ?= ../shared/bench/boxoban/hard-000.txt
+
+.PHONY: bench-solver
+bench-solver: configure
+	cmake --build $(BUILD) --target wingruzon-levels -j $(JOBS)
+	@$(BUILD)/wingruzon-levels solve --max-seconds 10 $(BOXOBAN) >$(BUILD)/bench-solver.txt; \
+	status=$$?; tail -n 1 $(BUILD)/bench-solver.txt; \
+	echo "each level's line: $(BUILD)/bench-solver.txt"; exit $$status
+
 assets: deps
 	tools/assets/build.sh
 
