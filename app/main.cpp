@@ -4,8 +4,10 @@
 #include "welcome.h"
 #include "windowset.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 int main(int argc, char **argv)
@@ -29,6 +31,10 @@ int main(int argc, char **argv)
         wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
         wg::setHelpFile(QStringLiteral(".\\Help\\Gruzbox.hlp"));
         wg::createWindows();
+        // Centred on the screen the first time; later showings keep their place.
+        FWellcome->adjustSize();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        FWellcome->move(screen.center() - FWellcome->rect().center());
         FWellcome->show();
         app.exec();
     });

@@ -18,7 +18,7 @@ packages=(
   clang libclang-rt-14-dev
   # install checks
   desktop-file-utils appstream
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
