@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -389,6 +390,20 @@ HelpWindow *viewer()
 
 void present(HelpWindow *w)
 {
+    if (!w->isVisible() && !w->testAttribute(Qt::WA_Moved)) {
+        // The first time: over the window it belongs to, kept on the screen.
+        QWidget *near = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        QScreen *screen = near ? near->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            QRect r(QPoint(0, 0), w->size());
+            r.moveCenter(near && near->isVisible() ? near->frameGeometry().center()
+                                                   : area.center());
+            r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width())));
+            r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height())));
+            w->move(r.topLeft());
+        }
+    }
     w->show();
     w->raise();
     w->activateWindow();
