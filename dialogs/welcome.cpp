@@ -249,6 +249,7 @@ bool TFWellcome::FormCloseQuery()
     QEventLoop loop;
     connect(&question, &QMessageBox::finished, &loop, &QEventLoop::quit);
     question.show();
+    question.activateWindow();
     loop.exec();
     m_asking = false;
     return question.clickedButton() == question.button(QMessageBox::Ok);
