@@ -3,11 +3,13 @@
 // from the first moment), sound effects (16-bit PCM, length, level) and the
 // help file (the three contexts the windows ask for).
 
+#include "datapath.h"
 #include "help.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
@@ -226,6 +228,8 @@ private slots:
     void sounds();
 
     void helpFile();
+    void namesTheGameUses_data();
+    void namesTheGameUses();
 
 private:
     QTemporaryDir m_tmp;
@@ -553,6 +557,30 @@ void TestAssets::helpFile()
         }
     }
     QVERIFY(doc.index().size() >= 30);
+}
+
+void TestAssets::namesTheGameUses_data()
+{
+    QTest::addColumn<QString>("name"); // as the program writes it
+    for (int set = 1; set <= 3; ++set)
+        QTest::addRow("tile strip %d", set)
+            << QStringLiteral(".\\graphics\\Graphic%1.bmp").arg(set);
+    for (const char *tune : {"respect", "waterloo", "europe"})
+        QTest::addRow("%s", tune) << QStringLiteral(".\\Music\\%1.mid").arg(QLatin1String(tune));
+    for (const char *sound : {"step", "box", "done"})
+        QTest::addRow("%s", sound) << QStringLiteral(".//music//%1.wav").arg(QLatin1String(sound));
+    QTest::newRow("help") << ".\\Help\\Gruzbox.hlp";
+}
+
+void TestAssets::namesTheGameUses()
+{
+    // One Music folder serves both spellings; every name finds its file.
+    QFETCH(QString, name);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(DataDir));
+    const QString path = wg::resolveDataPath(name);
+    QDir::setCurrent(before);
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
 }
 
 QTEST_MAIN(TestAssets)

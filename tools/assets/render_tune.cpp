@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
