@@ -63,6 +63,8 @@ void BoardView::paintBoard(QPainter &painter, const QRect &dirty) const
                           m_tiles[int(Tile::Player)]);
 
     // The raised etched frame lies over the edge cells' outer two pixels.
+    if (QRect(2, 2, Width - 4, Height - 4).contains(dirty))
+        return;
     const auto outline = [&painter](const QColor &color, int left, int top, int right, int bottom) {
         painter.setPen(color);
         painter.drawLine(left, top, right, top);

@@ -1,0 +1,60 @@
+// Painting the board. Run by hand: make bench.
+
+#include "boardview.h"
+#include "levelfile.h"
+
+#include <QPainter>
+#include <QtTest>
+
+class BenchScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fullRepaint();
+    void moveRedraw();
+
+private:
+    wg::Puzzle m_puzzle;
+    wg::TileImages m_tiles;
+};
+
+void BenchScreen::initTestCase()
+{
+    QImage strip(QStringLiteral(WG_DATA_DIR "/graphics/Graphic1.bmp"));
+    QVERIFY(!strip.isNull());
+    m_tiles = wg::cutTiles(strip);
+    QFile f(QStringLiteral(WG_DATA_DIR "/Levels/St28.lev"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    wg::placeLevel(m_puzzle, wg::parseLevel(f.readAll(), "St28"));
+}
+
+void BenchScreen::fullRepaint()
+{
+    wg::BoardView view(m_puzzle, m_tiles);
+    QImage target(wg::BoardView::Width, wg::BoardView::Height, QImage::Format_ARGB32_Premultiplied);
+    QBENCHMARK
+    {
+        QPainter painter(&target);
+        view.paintBoard(painter, target.rect());
+    }
+}
+
+// A push repaints three cells: where the player was, is, and the box.
+void BenchScreen::moveRedraw()
+{
+    wg::BoardView view(m_puzzle, m_tiles);
+    QImage target(wg::BoardView::Width, wg::BoardView::Height, QImage::Format_ARGB32_Premultiplied);
+    const int x = m_puzzle.PlayerX, y = m_puzzle.PlayerY;
+    const QRegion dirty = QRegion(wg::BoardView::cellRect(x, y)) +
+                          wg::BoardView::cellRect(x + 1, y) + wg::BoardView::cellRect(x + 2, y);
+    QBENCHMARK
+    {
+        QPainter painter(&target);
+        for (const QRect &r : dirty)
+            view.paintBoard(painter, r);
+    }
+}
+
+QTEST_MAIN(BenchScreen)
+#include "bench_screen.moc"
