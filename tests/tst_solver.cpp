@@ -7,6 +7,8 @@
 #include "solver.h"
 #include "textlevels.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <deque>
 #include <string>
@@ -67,6 +69,8 @@ private slots:
     void fileProblems_data();
     void fileProblems();
     void replayMismatch();
+    void toolCheck();
+    void toolSolve();
 };
 
 void TestSolver::optimal_data()
@@ -219,6 +223,9 @@ void TestSolver::fileProblems_data()
     const QByteArray exact = padded(good);
 
     QTest::newRow("short rows") << good << "0:5 row has 5 cells";
+    QTest::newRow("empty file") << QByteArray() << "0:-1 only 0 lines";
+    QTest::newRow("NUL ends the text")
+        << exact.left(100) + '\0' + exact.mid(100) << "-1:-1 NUL byte";
     QTest::newRow("19 lines") << exact.left(exact.lastIndexOf("\r\n", exact.size() - 3) + 2)
                               << "19:-1 only 19 lines";
     QByteArray letter = exact;
@@ -260,6 +267,76 @@ void TestSolver::replayMismatch()
     QCOMPARE(wg::solver::replayMismatch(puzzle, "rr"), 2); // a push written as a step
     QCOMPARE(wg::solver::replayMismatch(puzzle, "l"), 1);  // into the wall
     QCOMPARE(wg::solver::replayMismatch(puzzle, "rx"), 2);
+}
+
+namespace {
+
+QString runTool(const QStringList &args, int *status)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(WG_LEVELS_TOOL), args);
+    if (!tool.waitForFinished(60000))
+        return QStringLiteral("timed out");
+    *status = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+void writeFile(const QString &name, const QByteArray &text)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+void TestSolver::toolCheck()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    auto level = [](const QString &rows) {
+        QByteArray text;
+        for (const QByteArray &line : fixture::levelText(rows).split('\n').mid(0, wg::BoardRows))
+            text += line.chopped(1).leftJustified(wg::BoardCols, ' ') + "\r\n";
+        return text;
+    };
+    writeFile(QStringLiteral("good.lev"), level(QStringLiteral("11111|15341|11111")));
+    writeFile(QStringLiteral("dead.lev"), level(QStringLiteral("111111|132541|122221|111111")));
+    writeFile(QStringLiteral("stuck.lev"), level(QStringLiteral("11111111|15233441|11111111")));
+
+    int status = 0;
+    QString out = runTool({"check", "good.lev"}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY2(out.startsWith(QLatin1String("good.lev: ok: 1 box, 1 pushes, 1 moves")),
+             qPrintable(out));
+
+    out = runTool({"check", "good.lev", "dead.lev", "stuck.lev", "missing.lev"}, &status);
+    QCOMPARE(status, 1);
+    QVERIFY2(out.contains(QLatin1String("dead.lev:2:2: box can never reach a target place\n")),
+             qPrintable(out));
+    QVERIFY2(out.contains(QLatin1String("stuck.lev: no solution")), qPrintable(out));
+    QVERIFY2(out.contains(QLatin1String("4 file(s), 3 with problems")), qPrintable(out));
+}
+
+void TestSolver::toolSolve()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    writeFile(QStringLiteral("set.txt"), "; a\n#####\n#@$.#\n#####\n\n; b\n########\n#@$$..#\n"
+                                         "########\n\n; c\n######\n#@ $.#\n# $ .#\n######\n");
+    int status = 0;
+    const QString out = runTool({"solve", "set.txt"}, &status);
+    QCOMPARE(status, 1);
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[0].startsWith(QLatin1String("level 1 (; a): 1 pushes, 1 moves")) &&
+                 lines[0].endsWith(QLatin1String(": R")),
+             qPrintable(out));
+    QVERIFY2(lines[1].startsWith(QLatin1String("level 2 (; b): no solution")), qPrintable(out));
+    QVERIFY2(lines[2].startsWith(QLatin1String("level 3 (; c): 3 pushes")), qPrintable(out));
+    QVERIFY2(lines[3].startsWith(
+                 QLatin1String("3 levels: solved 2, proven unsolvable 1, given up 0; total ")),
+             qPrintable(out));
 }
 
 QTEST_APPLESS_MAIN(TestSolver)

@@ -7,7 +7,6 @@
 // Places in messages are 1-based rows and columns of the 30x20 board,
 // written FILE:ROW:COL: like a compiler's.
 
-#include "levelfile.h"
 #include "solver.h"
 #include "textlevels.h"
 
@@ -153,8 +152,11 @@ int check(const Options &options)
                 std::count(puzzle->Board.begin(), puzzle->Board.end(), CellBoxOnTarget));
         switch (r.verdict) {
         case solver::Verdict::Solved:
-            print(stdout,
-                  QStringLiteral("%1: ok: %2 boxes, %3").arg(name).arg(boxes).arg(counts(r)));
+            print(stdout, QStringLiteral("%1: ok: %2 %3, %4")
+                              .arg(name)
+                              .arg(boxes)
+                              .arg(boxes == 1 ? QStringLiteral("box") : QStringLiteral("boxes"))
+                              .arg(counts(r)));
             break;
         case solver::Verdict::Unsolvable:
             ++failed;
@@ -199,13 +201,16 @@ int solve(const Options &options)
         return ExitUsage;
 
     if (levels::isGameLevelText(*text)) {
-        Puzzle puzzle;
-        try {
-            placeLevel(puzzle, parseLevel(*text, name));
-        } catch (const std::exception &e) {
-            print(stdout, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(e.what())));
+        // Only what keeps the game from loading the file stops here; the
+        // board's own problems come from the solver.
+        std::optional<Puzzle> loaded;
+        const std::vector<solver::Problem> problems = levels::checkLevelText(*text, &loaded);
+        if (!loaded) {
+            for (const solver::Problem &problem : problems)
+                print(stdout, QStringLiteral("%1: %2").arg(place(name, problem), problem.text));
             return ExitProblem;
         }
+        const Puzzle &puzzle = *loaded;
         const solver::Result r = solver::solve(puzzle, options.limits);
         switch (r.verdict) {
         case solver::Verdict::Solved:

@@ -343,8 +343,7 @@ public:
             }
             m_nodes[idx].closed = 1;
             ++result.expanded;
-            if ((result.expanded & 255) == 1 && m_limits.maxSeconds > 0 &&
-                elapsed() > m_limits.maxSeconds)
+            if (m_limits.maxSeconds > 0 && elapsed() > m_limits.maxSeconds)
                 return finish(Verdict::GaveUp);
             if (m_limits.maxStates && m_nodes.size() >= m_limits.maxStates)
                 return finish(Verdict::GaveUp);

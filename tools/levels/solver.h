@@ -35,8 +35,8 @@ struct Problem {
 std::vector<Problem> checkPuzzle(const Puzzle &puzzle);
 
 struct Limits {
-    double maxSeconds = 0;         // 0: no limit on time
-    uint64_t maxStates = 10000000; // states kept in the table; ~40 bytes each plus the boxes
+    double maxSeconds = 0;        // 0: no limit on time
+    uint64_t maxStates = 5000000; // states kept; about 40 bytes each plus 2 per box; 0: no limit
 };
 
 enum class Verdict {
