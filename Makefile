@@ -42,6 +42,17 @@ bench-solver: configure
 	status=$$?; tail -n 1 $(BUILD)/bench-solver.txt; \
 	echo "each level's line: $(BUILD)/bench-solver.txt"; exit $$status
 
+# libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer),
+# each run for FUZZ_SECONDS; fails on any finding.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+
+.PHONY: fuzz
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DWG_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 assets: deps
 	tools/assets/build.sh
 
@@ -49,4 +60,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,98 @@
+// The level file reader, then the move rules on what it loaded.
+//
+// The input is a level text; its bytes, read again from the end, are also the
+// moves. Checked after every move: the player stands on the board on a free
+// cell, only cells the move names change, boxes are neither made nor lost,
+// and "solved" is reported exactly when no box is off a target.
+
+#include "failure.h"
+#include "levelfile.h"
+#include "moves.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+int boxes(const wg::Cells &cells)
+{
+    return int(std::count_if(cells.begin(), cells.end(),
+                             [](char c) { return c == wg::CellBox || c == wg::CellBoxOnTarget; }));
+}
+
+bool freeCell(char c)
+{
+    return c == wg::CellFloor || c == wg::CellTarget;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView text(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    wg::Puzzle puzzle;
+    puzzle.Board.fill('7');
+    puzzle.PlayerX = 3;
+    puzzle.PlayerY = 4;
+    const wg::Puzzle before = puzzle;
+
+    wg::Cells cells;
+    try {
+        cells = wg::parseLevel(text, QStringLiteral("fuzz.lev"));
+    } catch (const wg::Failure &) {
+        // A refused level changes nothing.
+        check(puzzle.Board == before.Board && puzzle.PlayerX == 3 && puzzle.PlayerY == 4);
+        return 0;
+    }
+
+    int actions = 0;
+    wg::placeLevel(puzzle, cells, [&](int c, int r) {
+        check(wg::onBoard(c, r) && c + r * wg::BoardCols == actions);
+        ++actions;
+    });
+    check(actions == wg::BoardCols * wg::BoardRows);
+    check(wg::onBoard(puzzle.PlayerX, puzzle.PlayerY));
+    check(puzzle.at(puzzle.PlayerX, puzzle.PlayerY) == wg::CellFloor);
+    check(std::find(puzzle.Board.begin(), puzzle.Board.end(), wg::CellPlayer) ==
+          puzzle.Board.end());
+
+    const int boxCount = boxes(puzzle.Board);
+    static constexpr int Directions[4] = {wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown};
+    for (size_t i = 0; i < size && i < 256; ++i) {
+        const wg::Puzzle old = puzzle;
+        const uint8_t byte = data[size - 1 - i];
+        const wg::MoveOutcome out = wg::TryMove(puzzle, Directions[byte & 3]);
+        check(wg::onBoard(puzzle.PlayerX, puzzle.PlayerY));
+        check(freeCell(puzzle.at(puzzle.PlayerX, puzzle.PlayerY)));
+        switch (out.result) {
+        case wg::MoveResult::Nothing:
+            check(puzzle.Board == old.Board && puzzle.PlayerX == old.PlayerX &&
+                  puzzle.PlayerY == old.PlayerY);
+            break;
+        case wg::MoveResult::Stepped:
+            check(puzzle.Board == old.Board);
+            check(out.toX == puzzle.PlayerX && out.toY == puzzle.PlayerY);
+            break;
+        case wg::MoveResult::Pushed:
+        case wg::MoveResult::Solved: {
+            check(out.toX == puzzle.PlayerX && out.toY == puzzle.PlayerY);
+            check(wg::onBoard(out.boxX, out.boxY));
+            int changed = 0;
+            for (int k = 0; k < int(puzzle.Board.size()); ++k)
+                changed += puzzle.Board[k] != old.Board[k];
+            check(changed == 2 && boxes(puzzle.Board) == boxCount);
+            check((out.result == wg::MoveResult::Solved) == wg::isSolved(puzzle.Board));
+            break;
+        }
+        }
+    }
+    return 0;
+}

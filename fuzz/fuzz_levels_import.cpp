@@ -1,0 +1,54 @@
+// The level tool's import: plain text levels split, placed on the board and
+// written as game level files. Every file written must load in the game with
+// the same board and player, and pass the tool's own format check.
+
+#include "failure.h"
+#include "levelfile.h"
+#include "textlevels.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView text(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (const wg::levels::TextLevel &level : wg::levels::splitTextLevels(text)) {
+        QString error;
+        const std::optional<wg::Puzzle> puzzle = wg::levels::textToPuzzle(level, &error);
+        if (!puzzle) {
+            check(!error.isEmpty());
+            continue;
+        }
+        check(wg::onBoard(puzzle->PlayerX, puzzle->PlayerY));
+        const QByteArray file = wg::levels::levelFileText(*puzzle, &error);
+        if (file.isEmpty())
+            continue;
+        check(wg::levels::isGameLevelText(file));
+
+        wg::Puzzle loaded;
+        try {
+            wg::placeLevel(loaded, wg::parseLevel(file, QStringLiteral("import.lev")));
+        } catch (const wg::Failure &) {
+            check(false);
+        }
+        check(loaded.Board == puzzle->Board && loaded.PlayerX == puzzle->PlayerX &&
+              loaded.PlayerY == puzzle->PlayerY);
+        for (const wg::solver::Problem &p : wg::levels::checkLevelText(file)) {
+            // Only the board's own problems: the format is always right.
+            check(!p.text.startsWith(QLatin1String("row has")) &&
+                  !p.text.startsWith(QLatin1String("unexpected")) &&
+                  !p.text.startsWith(QLatin1String("only ")));
+        }
+    }
+    return 0;
+}
