@@ -499,6 +499,10 @@ def app_icon(size):
     c.shape(art.sd_box(1 * k, 1 * k, 63 * k, 63 * k, 12 * k), rgb('#30ff48'))
     c.shape(art.sd_box(3 * k, 3 * k, 61 * k, 61 * k, 10.5 * k),
             lambda x, y: mix(rgb('#0c3010'), rgb('#020802'), y / size))
+    if size <= 16:
+        # Too small for the arrow: the crate alone, as large as it fits.
+        crate(c, 10 * k, 10 * k, 44 * k)
+        return c
     crate(c, 25 * k, 18 * k, 32 * k)
     # the worker's push: a green arrow into the crate
     arrow_sd = art.sd_polygon([(5 * k, 29 * k), (15 * k, 29 * k), (15 * k, 22 * k),
