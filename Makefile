@@ -42,6 +42,12 @@ bench-solver: configure
 	status=$$?; tail -n 1 $(BUILD)/bench-solver.txt; \
 	echo "each level's line: $(BUILD)/bench-solver.txt"; exit $$status
 
+# The Debian package, $(BUILD)/wingruzon_<version>_<arch>.deb; install it with
+# apt-get install ./$(BUILD)/wingruzon_*.deb
+.PHONY: package
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 # libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer),
 # each run for FUZZ_SECONDS; fails on any finding.
 FUZZ_SECONDS ?= 60

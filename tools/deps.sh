@@ -19,6 +19,8 @@ packages=(
   # install checks
   desktop-file-utils appstream
   fonts-dejavu-core fonts-liberation2
+  # make package (CPack finds library dependencies with dpkg-shlibdeps)
+  dpkg-dev file
 )
 
 missing=()
