@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <deque>
+#include <map>
 #include <string>
 #include <unordered_set>
 
@@ -20,9 +20,10 @@ Q_DECLARE_METATYPE(wg::solver::Verdict)
 
 namespace {
 
-// Fewest pushes to a solved board by a 0-1 breadth-first search over whole
-// boards, steps costing nothing; -1 when no board reached is solved.
-int referencePushes(const wg::Puzzle &start)
+// Fewest pushes to a solved board, and the fewest moves with that many
+// pushes, by a search over whole boards ordered by (pushes, moves); {-1, -1}
+// when no board reached is solved.
+std::pair<int, int> reference(const wg::Puzzle &start)
 {
     auto key = [](const wg::Puzzle &p) {
         std::string k{char(p.PlayerX), char(p.PlayerY)};
@@ -32,25 +33,29 @@ int referencePushes(const wg::Puzzle &start)
         }
         return k;
     };
+    using Cost = std::pair<int, int>;
+    std::map<Cost, std::vector<wg::Puzzle>> queue{{{0, 0}, {start}}};
     std::unordered_set<std::string> seen;
-    std::deque<std::pair<wg::Puzzle, int>> queue{{start, 0}};
     while (!queue.empty()) {
-        auto [p, pushes] = queue.front();
-        queue.pop_front();
+        auto first = queue.begin();
+        const Cost cost = first->first;
+        const wg::Puzzle p = first->second.back();
+        first->second.pop_back();
+        if (first->second.empty())
+            queue.erase(first);
         if (!seen.insert(key(p)).second)
             continue;
-        if (pushes > 0 && wg::isSolved(p.Board))
-            return pushes;
+        if (cost.first > 0 && wg::isSolved(p.Board))
+            return cost;
         for (const int d : {wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}) {
             wg::Puzzle next = p;
             const wg::MoveResult r = wg::TryMove(next, d).result;
-            if (r == wg::MoveResult::Stepped)
-                queue.push_front({next, pushes});
-            else if (r != wg::MoveResult::Nothing)
-                queue.push_back({next, pushes + 1});
+            if (r != wg::MoveResult::Nothing)
+                queue[{cost.first + (r == wg::MoveResult::Stepped ? 0 : 1), cost.second + 1}]
+                    .push_back(next);
         }
     }
-    return -1;
+    return {-1, -1};
 }
 
 } // namespace
@@ -101,14 +106,23 @@ void TestSolver::optimal()
     QFETCH(QString, board);
     QFETCH(int, pushes);
     const wg::Puzzle puzzle = fixture::puzzle(board);
-    const int reference = referencePushes(puzzle);
-    QVERIFY2(reference > 0, "the fixture must be solvable");
+    const auto [fewestPushes, fewestMoves] = reference(puzzle);
+    QVERIFY2(fewestPushes > 0, "the fixture must be solvable");
     if (pushes >= 0)
-        QCOMPARE(reference, pushes);
+        QCOMPARE(fewestPushes, pushes);
+
+    wg::solver::Limits limits;
+    limits.fewestMoves = true;
+    const wg::solver::Result shortest = wg::solver::solve(puzzle, limits);
+    QCOMPARE(shortest.pushes, fewestPushes);
+    QVERIFY(shortest.fewestMoves);
+    QCOMPARE(shortest.moves, fewestMoves);
+    QCOMPARE(wg::solver::replayMismatch(puzzle, shortest.lurd), 0);
 
     const wg::solver::Result r = wg::solver::solve(puzzle);
     QCOMPARE(r.verdict, Verdict::Solved);
-    QCOMPARE(r.pushes, reference);
+    QCOMPARE(r.pushes, fewestPushes);
+    QVERIFY(r.moves >= fewestMoves);
     QCOMPARE(int(r.lurd.size()), r.moves);
     QCOMPARE(wg::solver::replayMismatch(puzzle, r.lurd), 0);
 
@@ -141,7 +155,7 @@ void TestSolver::unsolvable()
 {
     QFETCH(QString, board);
     const wg::Puzzle puzzle = fixture::puzzle(board);
-    QCOMPARE(referencePushes(puzzle), -1);
+    QCOMPARE(reference(puzzle).first, -1);
     const wg::solver::Result r = wg::solver::solve(puzzle);
     QCOMPARE(r.verdict, Verdict::Unsolvable);
     QVERIFY(r.lurd.empty());

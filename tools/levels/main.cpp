@@ -36,14 +36,17 @@ int usage()
 {
     print(stderr, QStringLiteral(
                       "usage: wingruzon-levels check [--max-seconds S] [--max-states N] FILE...\n"
-                      "       wingruzon-levels solve [--max-seconds S] [--max-states N] FILE\n"
+                      "       wingruzon-levels solve [--max-seconds S] [--max-states N] "
+                      "[--fewest-moves] FILE\n"
                       "       wingruzon-levels import [--out DIR] [--first N] FILE\n"
                       "\n"
                       "check   the format, the player start, boxes and target places, walls,\n"
                       "        dead starting boxes and solvability of game level files;\n"
                       "        exit status 0 only when every file passes\n"
                       "solve   a push-optimal solution in LURD notation (l u r d steps,\n"
-                      "        L U R D pushes) for a game level file or plain text levels\n"
+                      "        L U R D pushes) for a game level file or plain text levels;\n"
+                      "        --fewest-moves then searches for the fewest moves with as\n"
+                      "        few pushes (slow on large levels; kept only when it finishes)\n"
                       "import  plain text levels ('#' '@' '+' '$' '*' '.' ' ' '-' '_') written\n"
                       "        as St<n>.lev game level files, at most 30x20 each"));
     return ExitUsage;
@@ -77,9 +80,10 @@ QString place(const QString &file, const solver::Problem &problem)
 
 QString counts(const solver::Result &r)
 {
-    return QStringLiteral("%1 pushes, %2 moves, %3 s, %4 states")
+    return QStringLiteral("%1 pushes, %2 moves%3, %4 s, %5 states")
         .arg(r.pushes)
         .arg(r.moves)
+        .arg(r.fewestMoves ? QStringLiteral(" (fewest)") : QString())
         .arg(r.seconds, 0, 'f', 3)
         .arg(r.states);
 }
@@ -98,6 +102,10 @@ std::optional<Options> parseOptions(QStringList args, bool forImport)
         const QString arg = args.takeFirst();
         if (!arg.startsWith(QLatin1String("--"))) {
             options.files << arg;
+            continue;
+        }
+        if (!forImport && arg == QLatin1String("--fewest-moves")) {
+            options.limits.fewestMoves = true;
             continue;
         }
         if (args.isEmpty())

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <queue>
 #include <random>
 
 namespace wg::solver {
@@ -303,7 +304,7 @@ public:
         Result result;
         auto finish = [&](Verdict verdict) {
             result.verdict = verdict;
-            result.states = m_nodes.size();
+            result.states = m_nodes.size() + m_extraStates;
             result.seconds = elapsed();
             result.peakBytes = peakBytes();
             return result;
@@ -339,6 +340,10 @@ public:
                 continue;
             if (m_nodes[idx].h == 0) {
                 rebuild(idx, result);
+                if (m_limits.fewestMoves)
+                    fewestMoves(result, [&] {
+                        return m_limits.maxSeconds > 0 && elapsed() > m_limits.maxSeconds;
+                    });
                 return finish(Verdict::Solved);
             }
             m_nodes[idx].closed = 1;
@@ -354,6 +359,170 @@ public:
     }
 
 private:
+    // Among the solutions with result.pushes pushes, one with the fewest
+    // moves: Dijkstra on moves over the boxes, the player's exact cell and the
+    // pushes made, keeping only states whose pushes made plus the bound stay
+    // within result.pushes. Leaves `result` as it is when the search outgrows
+    // its share of the state limit or runs out of time.
+    template <typename OutOfTime> void fewestMoves(Result &result, OutOfTime outOfTime)
+    {
+        struct Step {
+            uint64_t hash;
+            uint32_t parent;
+            uint32_t moves;
+            uint16_t g, player, from;
+            uint8_t dir, done;
+        };
+        const int pushes = result.pushes;
+        const uint64_t budget =
+            m_limits.maxStates ? std::max<uint64_t>(m_limits.maxStates / 2, 1) : 0;
+        std::vector<Step> steps;
+        std::vector<uint16_t> pool;
+        std::vector<uint32_t> table(1 << 12, 0);
+        using Entry = std::pair<uint32_t, uint32_t>; // moves, step
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+        auto keyOf = [&](uint64_t boxHash, int player, int g) {
+            return boxHash ^ m_playerKey[player] ^ (uint64_t(g) * 0x9E3779B97F4A7C15ull);
+        };
+        auto place = [&](uint32_t idx) {
+            size_t slot = steps[idx].hash & (table.size() - 1);
+            while (table[slot])
+                slot = (slot + 1) & (table.size() - 1);
+            table[slot] = idx + 1;
+        };
+        auto offer2 = [&](const std::vector<uint16_t> &boxes, uint64_t boxHash, int player, int g,
+                          uint32_t moves, uint32_t parent, int from, int dir) {
+            const uint64_t hash = keyOf(boxHash, player, g);
+            size_t slot = hash & (table.size() - 1);
+            while (const uint32_t entry = table[slot]) {
+                Step &old = steps[entry - 1];
+                if (old.hash == hash && old.player == player && old.g == g &&
+                    std::equal(boxes.begin(), boxes.end(),
+                               pool.begin() + size_t(entry - 1) * m_n)) {
+                    if (old.done || old.moves <= moves)
+                        return;
+                    old.moves = moves;
+                    old.parent = parent;
+                    old.from = uint16_t(from);
+                    old.dir = uint8_t(dir);
+                    queue.push({moves, entry - 1});
+                    return;
+                }
+                slot = (slot + 1) & (table.size() - 1);
+            }
+            const uint32_t idx = uint32_t(steps.size());
+            steps.push_back(Step{hash, parent, moves, uint16_t(g), uint16_t(player), uint16_t(from),
+                                 uint8_t(dir), 0});
+            pool.insert(pool.end(), boxes.begin(), boxes.end());
+            table[slot] = idx + 1;
+            if (steps.size() * 2 > table.size()) {
+                table.assign(table.size() * 2, 0);
+                for (uint32_t i = 0; i < steps.size(); ++i)
+                    place(i);
+            }
+            queue.push({moves, idx});
+        };
+
+        uint64_t startHash = 0;
+        for (const uint16_t b : m_map.boxes)
+            startHash ^= m_boxKey[b];
+        offer2(m_map.boxes, startHash, m_map.player, 0, 0, 0, 0, 0);
+        std::vector<uint16_t> cur(m_n), child(m_n);
+        std::vector<int> dist(m_map.size());
+        std::vector<uint16_t> bfs(m_map.size());
+        uint32_t goal = 0;
+        bool found = false;
+        while (!queue.empty() && !found) {
+            const auto [moves, idx] = queue.top();
+            queue.pop();
+            if (steps[idx].done || steps[idx].moves != moves)
+                continue;
+            steps[idx].done = 1;
+            if (steps[idx].g == pushes) { // g + bound <= pushes leaves a bound of 0: solved
+                goal = idx;
+                found = true;
+                break;
+            }
+            if ((budget && steps.size() > budget) || outOfTime())
+                break;
+            std::copy_n(pool.begin() + size_t(idx) * m_n, m_n, cur.begin());
+            const Step step = steps[idx];
+            uint64_t boxHash = 0;
+            for (const uint16_t b : cur) {
+                m_occ[b] = 1;
+                boxHash ^= m_boxKey[b];
+            }
+            // Steps from the player to every cell it can reach.
+            std::fill(dist.begin(), dist.end(), -1);
+            size_t head = 0, tail = 0;
+            bfs[tail++] = step.player;
+            dist[step.player] = 0;
+            while (head < tail) {
+                const int x = bfs[head++];
+                for (int d = 0; d < 4; ++d) {
+                    const int y = m_map.nb[x][d];
+                    if (y >= 0 && !m_occ[y] && dist[y] < 0) {
+                        dist[y] = dist[x] + 1;
+                        bfs[tail++] = uint16_t(y);
+                    }
+                }
+            }
+            for (int i = 0; i < m_n; ++i) {
+                const int b = cur[i];
+                for (int d = 0; d < 4; ++d) {
+                    const int p = m_map.nb[b][d ^ 1], q = m_map.nb[b][d];
+                    if (p < 0 || q < 0 || dist[p] < 0 || m_occ[q] || m_map.dead[q])
+                        continue;
+                    m_occ[b] = 0;
+                    m_occ[q] = 1;
+                    const bool stuck = freezeDeadlock(q);
+                    m_occ[q] = 0;
+                    m_occ[b] = 1;
+                    if (stuck)
+                        continue;
+                    std::copy(cur.begin(), cur.end(), child.begin());
+                    child[i] = uint16_t(q);
+                    std::sort(child.begin(), child.end());
+                    if (step.g + 1 + m_matcher.bound(child.data()) > pushes)
+                        continue;
+                    offer2(child, boxHash ^ m_boxKey[b] ^ m_boxKey[q], b, step.g + 1,
+                           moves + uint32_t(dist[p]) + 1, idx, b, d);
+                }
+            }
+            for (const uint16_t b : cur)
+                m_occ[b] = 0;
+        }
+        m_extraStates = steps.size();
+        m_extraBytes = steps.capacity() * sizeof(Step) + pool.capacity() * sizeof(uint16_t) +
+                       table.capacity() * sizeof(uint32_t);
+        if (!found)
+            return;
+        result.fewestMoves = true;
+        if (steps[goal].moves >= uint32_t(result.moves))
+            return;
+
+        // The walks between pushes, as in rebuild().
+        std::vector<uint32_t> chain;
+        for (uint32_t i = goal; i != 0; i = steps[i].parent)
+            chain.push_back(i);
+        std::reverse(chain.begin(), chain.end());
+        std::string lurd;
+        int player = m_map.player;
+        uint32_t before = 0;
+        for (const uint32_t i : chain) {
+            for (int k = 0; k < m_n; ++k)
+                m_occ[pool[size_t(before) * m_n + k]] = 1;
+            walk(player, m_map.nb[steps[i].from][steps[i].dir ^ 1], lurd);
+            for (int k = 0; k < m_n; ++k)
+                m_occ[pool[size_t(before) * m_n + k]] = 0;
+            lurd.push_back(PushLetter[steps[i].dir]);
+            player = steps[i].from;
+            before = i;
+        }
+        result.lurd = lurd;
+        result.moves = int(lurd.size());
+    }
+
     // Smallest floor id the player reaches from `from`, boxes at m_occ; the
     // cells reached carry the current stamp.
     int reachMin(int from, std::vector<uint32_t> &stamp)
@@ -569,7 +738,7 @@ private:
         for (const auto &bucket : m_open)
             open += bucket.capacity() * sizeof(uint32_t);
         return m_nodes.capacity() * sizeof(Node) + m_pool.capacity() * sizeof(uint16_t) +
-               m_table.capacity() * sizeof(uint32_t) + open;
+               m_table.capacity() * sizeof(uint32_t) + open + m_extraBytes;
     }
 
     const Map &m_map;
@@ -582,9 +751,10 @@ private:
     std::vector<uint16_t> m_queue, m_frozen;
     std::vector<uint64_t> m_boxKey, m_playerKey;
     std::vector<Node> m_nodes;
-    std::vector<uint16_t> m_pool;              // m_n sorted boxes per node
-    std::vector<uint32_t> m_table;             // node index + 1; 0 is empty
-    std::vector<std::vector<uint32_t>> m_open; // by f = g + h, last in first out
+    std::vector<uint16_t> m_pool;                 // m_n sorted boxes per node
+    std::vector<uint32_t> m_table;                // node index + 1; 0 is empty
+    std::vector<std::vector<uint32_t>> m_open;    // by f = g + h, last in first out
+    uint64_t m_extraStates = 0, m_extraBytes = 0; // the fewest-moves pass
 };
 
 } // namespace

@@ -37,6 +37,11 @@ std::vector<Problem> checkPuzzle(const Puzzle &puzzle);
 struct Limits {
     double maxSeconds = 0;        // 0: no limit on time
     uint64_t maxStates = 5000000; // states kept; about 40 bytes each plus 2 per box; 0: no limit
+    // After the push-optimal search, look for the fewest moves among the
+    // solutions with that many pushes: a second search over the player's exact
+    // cell, far larger than the first; given up (keeping the first solution)
+    // when it outgrows half of maxStates or runs out of time.
+    bool fewestMoves = false;
 };
 
 enum class Verdict {
@@ -54,8 +59,9 @@ struct Result {
     uint64_t states = 0;   // states stored in the table
     uint64_t expanded = 0; // states whose pushes were generated
     double seconds = 0;
-    uint64_t peakBytes = 0; // the search's own tables at their largest
-    QString error;          // for Invalid: the first problem, with its place
+    uint64_t peakBytes = 0;   // the search's own tables at their largest
+    bool fewestMoves = false; // `moves` proven the fewest for `pushes` pushes
+    QString error;            // for Invalid: the first problem, with its place
 };
 
 // Solves the board as it stands; the player may stand on a target place.
