@@ -229,8 +229,13 @@ QString ProfileFile::ReadString(const QString &section, const QString &key,
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly))
         return cutText(defaultValue);
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     file.close();
+    // SimpleIni stops at a NUL, while a write sees every byte of the file: a
+    // key written after a NUL (a file another program left with binary
+    // garbage in it) would never read back. Reads take a NUL as an ordinary
+    // character, one that neither blanks nor breaks a line, as writes do.
+    data.replace('\0', '\x01');
 
     // Several equal keys: the first one counts, as it is the one a write changes.
     CSimpleIniA ini(false, /*multiKey=*/true, /*multiLine=*/false);
