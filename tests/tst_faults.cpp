@@ -1,0 +1,559 @@
+// The whole program in a player's folder with one file or folder missing or
+// broken: what reaches the player, and that the game goes on.
+//
+// Every case runs the real window set in a copy of the shipped data, with a
+// settings folder of its own, and answers every message box it provokes.
+
+#include "application.h"
+#include "audio.h"
+#include "gamewindow.h"
+#include "help.h"
+#include "inifile.h"
+#include "modalwatch.h"
+#include "options.h"
+#include "report.h"
+#include "welcome.h"
+#include "windowset.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString TitleTune = QStringLiteral(".\\Music\\respect.mid");
+
+// What the player saw in one stretch of play.
+struct Seen {
+    QStringList atStart; // reports while the windows were made and the title shown
+    bool gameOpened = false;
+    QStringList onOpen;  // reports while the game window opened
+    bool moved = false;  // an arrow key moved the player
+    QStringList onClose; // reports while the game window closed
+    bool gameClosed = false;
+    bool finished = false; // the level click returned
+};
+
+QStringList texts(const QList<SeenBox> &boxes, qsizetype from)
+{
+    QStringList out;
+    for (qsizetype i = from; i < boxes.size(); ++i) {
+        // Every report is the application's own error box.
+        if (boxes[i].icon == QMessageBox::Critical)
+            QTest::qVerify(boxes[i].title == QLatin1String("Win Gruzon"), "report caption", "",
+                           __FILE__, __LINE__);
+        out << boxes[i].text;
+    }
+    return out;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// The text a report shows when `tune` cannot be opened here and now.
+QString tuneReport(const QString &tune)
+{
+    wg::MediaPlayer player;
+    player.setFileName(tune);
+    try {
+        player.Open();
+    } catch (const wg::Failure &failure) {
+        return failure.text() + QLatin1Char('.');
+    }
+    return QStringLiteral("<opens>");
+}
+
+// A 24-bit bottom-up Windows bitmap of one colour.
+QByteArray bitmap(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace
+
+class TestFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void missingData_data();
+    void missingData();
+    void levelVanishesBeforeRestart();
+    void brokenTileStrip_data();
+    void brokenTileStrip();
+    void brokenLevelFile_data();
+    void brokenLevelFile();
+    void noAudioDevice();
+    void missingSoundFont();
+
+private:
+    QString data(const QString &relative) const { return m_work->filePath(relative); }
+    QString iniPath() const { return m_config->filePath(QStringLiteral("Gruzbox.ini")); }
+    // Starts the program, plays `level` (arrow keys, then Esc) and returns
+    // what was seen; `inGame` runs while the level is open.
+    Seen play(int level, const std::function<void()> &inGame = {});
+    // Plays `level` in the program already started.
+    Seen playLevel(int level, const std::function<void()> &inGame = {});
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<ModalWatch> m_watch;
+    QString m_oldDir;
+};
+
+void TestFaults::initTestCase()
+{
+    wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
+    wg::setHelpFile(QStringLiteral(".\\Help\\Gruzbox.hlp"));
+    m_oldDir = QDir::currentPath();
+}
+
+void TestFaults::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    m_config = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid() && m_config->isValid());
+    QVERIFY(copyTree(QStringLiteral(WG_DATA_DIR), m_work->path()));
+    QVERIFY(QDir::setCurrent(m_work->path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+    m_watch = std::make_unique<ModalWatch>();
+}
+
+void TestFaults::cleanup()
+{
+    wg::destroyWindows();
+    if (wg::helpWindow())
+        wg::helpWindow()->close();
+    m_watch.reset();
+    QDir::setCurrent(m_oldDir);
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_work.reset();
+    m_config.reset();
+}
+
+Seen TestFaults::play(int level, const std::function<void()> &inGame)
+{
+    wg::createWindows();
+    FWellcome->show();
+    QCoreApplication::processEvents();
+    const QStringList atStart = texts(m_watch->seen, 0);
+    Seen seen = playLevel(level, inGame);
+    seen.atStart = atStart;
+    return seen;
+}
+
+Seen TestFaults::playLevel(int level, const std::function<void()> &inGame)
+{
+    Seen seen;
+    qsizetype mark = m_watch->seen.size();
+    // Acts once the game window is the modal window and its opening is over
+    // (a report during the opening is modal above it).
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, FGame, [&] {
+        if (QApplication::activeModalWidget() != FGame)
+            return;
+        poll.stop();
+        seen.gameOpened = true;
+        seen.onOpen = texts(m_watch->seen, mark);
+        if (inGame)
+            inGame();
+        const wg::Puzzle before = FGame->puzzle();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(FGame, key);
+            seen.moved = seen.moved || FGame->puzzle().PlayerX != before.PlayerX ||
+                         FGame->puzzle().PlayerY != before.PlayerY;
+        }
+        mark = m_watch->seen.size();
+        QTest::keyClick(FGame, Qt::Key_Escape);
+    });
+    poll.start();
+
+    bool finished = false;
+    // The click on the level number: returns when the game window has closed,
+    // or at once when the level's file is not there.
+    QTimer::singleShot(0, FWellcome, [&] {
+        FWellcome->ShowLevels();
+        FWellcome->Label1Click(level);
+        finished = true;
+    });
+    seen.finished = QTest::qWaitFor([&] { return finished; }, 20000);
+    if (seen.gameOpened) {
+        seen.onClose = texts(m_watch->seen, mark);
+        seen.gameClosed = !FGame->isVisible() && FWellcome->isVisible();
+    }
+    return seen;
+}
+
+void TestFaults::missingData_data()
+{
+    QTest::addColumn<QString>("removed"); // a file or folder of the data, relative
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QStringList>("atStart");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("onOpen");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<bool>("titleTuneFails"); // reported at start and at every close
+
+    const QStringList none;
+    const QString strip1 = QStringLiteral("Cannot open file .\\graphics\\Graphic1.bmp.");
+    const QString levelTune = QStringLiteral("<level tune>");
+
+    QTest::newRow("nothing missing")
+        << "" << QByteArray() << 1 << none << true << none << true << false;
+    QTest::newRow("the level chosen")
+        << "Levels/St1.lev" << QByteArray() << 1 << none << false << none << false << false;
+    QTest::newRow("another level still plays")
+        << "Levels/St1.lev" << QByteArray() << 2 << none << true << none << true << false;
+    QTest::newRow("tile strip 1") << "graphics/Graphic1.bmp" << QByteArray() << 1
+                                  << QStringList{strip1} << true << none << true << false;
+    QTest::newRow("tile strip 2, set 2 stored")
+        << "graphics/Graphic2.bmp" << QByteArray("[Graphics]\nSet=2\n") << 1
+        << QStringList{"Cannot open file .\\graphics\\Graphic2.bmp."} << true << none << true
+        << false;
+    QTest::newRow("tile strip 3, set 1 stored")
+        << "graphics/Graphic3.bmp" << QByteArray() << 1 << none << true << none << true << false;
+    QTest::newRow("title tune") << "Music/respect.mid" << QByteArray() << 1 << none << true << none
+                                << true << true;
+    QTest::newRow("title tune, music off")
+        << "Music/respect.mid" << QByteArray("[Audio]\nMusic=0\n") << 1 << none << true << none
+        << true << true;
+    QTest::newRow("odd level tune") << "Music/waterloo.mid" << QByteArray() << 1 << none << true
+                                    << QStringList{levelTune} << false << false;
+    QTest::newRow("even level tune") << "Music/europe.mid" << QByteArray() << 2 << none << true
+                                     << QStringList{levelTune} << false << false;
+    QTest::newRow("level tune, music off")
+        << "Music/waterloo.mid" << QByteArray("[Audio]\nMusic=0\n") << 1 << none << true << none
+        << true << false;
+    QTest::newRow("step sound") << "Music/step.wav" << QByteArray() << 1 << none << true << none
+                                << true << false;
+    QTest::newRow("push sound") << "Music/box.wav" << QByteArray() << 1 << none << true << none
+                                << true << false;
+    QTest::newRow("solved sound") << "Music/done.wav" << QByteArray() << 1 << none << true << none
+                                  << true << false;
+    QTest::newRow("help file") << "Help/Gruzbox.hlp" << QByteArray() << 1 << none << true << none
+                               << true << false;
+    QTest::newRow("folder Levels")
+        << "Levels" << QByteArray() << 1 << none << false << none << false << false;
+    QTest::newRow("folder graphics")
+        << "graphics" << QByteArray() << 1 << QStringList{strip1} << true << none << true << false;
+    QTest::newRow("folder Music") << "Music" << QByteArray() << 1 << none << true
+                                  << QStringList{levelTune} << false << true;
+    QTest::newRow("folder Music, music off")
+        << "Music" << QByteArray("[Audio]\nMusic=0\n") << 1 << none << true << none << true << true;
+    QTest::newRow("folder Help") << "Help" << QByteArray() << 1 << none << true << none << true
+                                 << false;
+}
+
+void TestFaults::missingData()
+{
+    QFETCH(QString, removed);
+    QFETCH(QByteArray, settings);
+    QFETCH(int, level);
+    QFETCH(QStringList, atStart);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, onOpen);
+    QFETCH(bool, moves);
+    QFETCH(bool, titleTuneFails);
+
+    if (!removed.isEmpty()) {
+        const QFileInfo info(data(removed));
+        QVERIFY(info.exists());
+        QVERIFY(info.isDir() ? QDir(info.filePath()).removeRecursively()
+                             : QFile::remove(info.filePath()));
+    }
+    if (!settings.isEmpty())
+        writeFile(iniPath(), settings);
+
+    const QString titleReport = tuneReport(TitleTune);
+    QCOMPARE(titleReport == QLatin1String("<opens>"), !titleTuneFails);
+    if (titleTuneFails)
+        atStart << titleReport;
+    const QString levelReport =
+        tuneReport(level % 2 ? ".\\Music\\waterloo.mid" : ".\\Music\\europe.mid");
+    onOpen.replaceInStrings(QStringLiteral("<level tune>"), levelReport);
+
+    const wg::Puzzle empty;
+    const Seen seen = play(level, [&] {
+        // F1 opens the help window whether or not the file is there; a
+        // missing file shows inside it, never as a report.
+        QTest::keyClick(FGame, Qt::Key_F1);
+        QVERIFY(wg::helpWindow() && wg::helpWindow()->isVisible());
+        const bool helpThere = QFile::exists(data(QStringLiteral("Help/Gruzbox.hlp")));
+        QCOMPARE(wg::helpWindow()->pageText().contains(
+                     QStringLiteral("Не удалось открыть файл справки «.\\Help\\Gruzbox.hlp»")),
+                 !helpThere);
+        wg::helpWindow()->close();
+    });
+
+    QVERIFY(seen.finished);
+    QCOMPARE(seen.atStart, atStart);
+    QCOMPARE(seen.gameOpened, opens);
+    QCOMPARE(seen.onOpen, onOpen);
+    QCOMPARE(seen.moved, moves);
+    if (opens) {
+        // The window closes even when the title tune cannot be opened.
+        QVERIFY(seen.gameClosed);
+        QCOMPARE(seen.onClose, titleTuneFails ? QStringList{titleReport} : QStringList());
+        if (!onOpen.isEmpty()) // a level whose tune failed is not loaded
+            QCOMPARE(FGame->puzzle().Board, empty.Board);
+    }
+    // A missing strip writes no set number back, and the images stay empty.
+    const bool stripMissing = !atStart.filter(QStringLiteral(".bmp")).isEmpty();
+    QCOMPARE(FOptions->tiles[0].isNull(), stripMissing);
+    if (settings.isEmpty())
+        QCOMPARE(readFile(iniPath()),
+                 stripMissing ? QByteArray("<none>") : QByteArray("[Graphics]\nSet=1\n"));
+}
+
+void TestFaults::levelVanishesBeforeRestart()
+{
+    QString restartReport;
+    wg::Puzzle atRemoval, afterRestart;
+    const Seen seen = play(1, [&] {
+        QTest::keyClick(FGame, Qt::Key_Right);
+        QTest::keyClick(FGame, Qt::Key_Down);
+        atRemoval = FGame->puzzle();
+        QVERIFY(QFile::remove(data(QStringLiteral("Levels/St1.lev"))));
+        const qsizetype mark = m_watch->seen.size();
+        QTest::keyClick(FGame, Qt::Key_F12);
+        restartReport = texts(m_watch->seen, mark).join(QLatin1Char('|'));
+        afterRestart = FGame->puzzle();
+    });
+    QCOMPARE(restartReport, QStringLiteral("Cannot open file .\\Levels\\St1.lev."));
+    // Nothing of the board changed, the player included.
+    QCOMPARE(afterRestart.Board, atRemoval.Board);
+    QCOMPARE(afterRestart.PlayerX, atRemoval.PlayerX);
+    QCOMPARE(afterRestart.PlayerY, atRemoval.PlayerY);
+    QVERIFY(seen.gameClosed);
+    QCOMPARE(seen.onClose, QStringList());
+}
+
+void TestFaults::brokenTileStrip_data()
+{
+    QTest::addColumn<QByteArray>("strip");
+    QTest::addColumn<QString>("report");
+
+    const QByteArray good = bitmap(100, 20, qRgb(1, 2, 3));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(100, 20, QImage::Format_RGB32).save(&buffer, "PNG");
+    }
+    QByteArray claimsHuge = good;
+    qToLittleEndian<qint32>(30000, claimsHuge.data() + 18); // width
+    qToLittleEndian<qint32>(30000, claimsHuge.data() + 22); // height
+
+    QTest::newRow("empty") << QByteArray() << "Bitmap image is not valid";
+    QTest::newRow("cut short in the header") << good.first(30) << "Stream read error";
+    QTest::newRow("cut short in the pixels")
+        << good.first(good.size() - 100) << "Stream read error";
+    QTest::newRow("another image format") << png << "Bitmap image is not valid";
+    QTest::newRow("text") << QByteArray("BMP? no.\n") << "Stream read error";
+    QTest::newRow("1x1") << bitmap(1, 1, qRgb(1, 2, 3)) << "Bitmap image is not valid";
+    QTest::newRow("99x20") << bitmap(99, 20, qRgb(1, 2, 3)) << "Bitmap image is not valid";
+    QTest::newRow("100x19") << bitmap(100, 19, qRgb(1, 2, 3)) << "Bitmap image is not valid";
+    QTest::newRow("header claims 30000x30000") << claimsHuge << "Stream read error";
+    QTest::newRow("huge and whole: its top-left is used")
+        << bitmap(4000, 2000, qRgb(1, 2, 3)) << "";
+}
+
+void TestFaults::brokenTileStrip()
+{
+    QFETCH(QByteArray, strip);
+    QFETCH(QString, report);
+
+    writeFile(data(QStringLiteral("graphics/Graphic3.bmp")), strip);
+    wg::createWindows();
+    QCOMPARE(texts(m_watch->seen, 0), QStringList());
+    const wg::TileImages before = FOptions->tiles;
+    QVERIFY(!before[0].isNull());
+
+    // The player picks set 3 in the options window.
+    FOptions->RGSetItems->button(2)->click();
+    QCOMPARE(texts(m_watch->seen, 0),
+             report.isEmpty() ? QStringList() : QStringList{report + QLatin1Char('.')});
+    // Chosen and stored before the strip is read.
+    QCOMPARE(FOptions->GraphSet, QStringLiteral("3"));
+    QCOMPARE(IniFile.ReadString("Graphics", "Set", ""), QStringLiteral("3"));
+    QVERIFY(FOptions->RGSetItems->button(2)->isChecked());
+    if (report.isEmpty()) {
+        QCOMPARE(FOptions->tiles[0].size(), QSize(20, 20));
+        QCOMPARE(FOptions->tiles[4].pixel(19, 19), qRgb(1, 2, 3));
+    } else {
+        for (int i = 0; i < wg::TileCount; ++i)
+            QCOMPARE(FOptions->tiles[i], before[i]);
+    }
+
+    // Going back to a good set works at once.
+    FOptions->RGSetItems->button(0)->click();
+    QCOMPARE(FOptions->tiles[0], before[0]);
+}
+
+void TestFaults::brokenLevelFile_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("loads");
+
+    const QByteArray noStart = "1111\r\n1221\r\n1111\r\n" + QByteArray(17, '\n');
+    // A warehouse open to the board's edge with odd bytes around it: the
+    // player is at the top-left corner and boxes sit on the right edge.
+    const QByteArray open = "5" + QByteArray(28, '2') + "3\n" + "\x01" + QByteArray(28, '2') +
+                            "3\n" + " \x7f" + QByteArray(27, '2') + "6\n" +
+                            QByteArray("\xff\x80\n").repeated(17);
+    const QByteArray tenMegabytes = QByteArray("5") + QByteArray(10 * 1024 * 1024, '2');
+    const QByteArray nulFirstRow = QByteArray("52\0"
+                                              "2222\n",
+                                              8) +
+                                   QByteArray(25, '\n');
+
+    QTest::newRow("0 bytes") << QByteArray() << "List index out of bounds" << false;
+    QTest::newRow("10 MB on one line") << tenMegabytes << "List index out of bounds" << false;
+    QTest::newRow("10 MB of lines") << QByteArray("5222\n").repeated(2 * 1024 * 1024) << "" << true;
+    QTest::newRow("no '5'") << noStart
+                            << QStringLiteral("В файле уровня .\\Levels\\St1.lev нет начальной "
+                                              "позиции игрока")
+                            << false;
+    QTest::newRow("NUL in its first row") << nulFirstRow << "List index out of bounds" << false;
+    QTest::newRow("CR line breaks only")
+        << QByteArray("1111\r1521\r1341\r1111\r").append(16, '\r') << "" << true;
+    QTest::newRow("odd codes around an open warehouse") << open << "" << true;
+}
+
+void TestFaults::brokenLevelFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, report);
+    QFETCH(bool, loads);
+
+    // Level 2 is played first, so a refused level 1 must leave its board.
+    wg::createWindows();
+    FWellcome->show();
+    QCoreApplication::processEvents();
+    wg::Puzzle level2;
+    QVERIFY(playLevel(2, [&] { level2 = FGame->puzzle(); }).gameClosed);
+
+    writeFile(data(QStringLiteral("Levels/St1.lev")), text);
+    wg::Puzzle shown;
+    bool stayedOnBoard = true;
+    const Seen seen = playLevel(1, [&] {
+        shown = FGame->puzzle();
+        // Every direction, many times: at the edge of an open warehouse too
+        // the player never leaves the board.
+        for (int i = 0; i < 40; ++i) {
+            for (Qt::Key key :
+                 {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right})
+                QTest::keyClick(FGame, key);
+            stayedOnBoard =
+                stayedOnBoard && wg::onBoard(FGame->puzzle().PlayerX, FGame->puzzle().PlayerY);
+        }
+    });
+    QVERIFY(seen.gameClosed);
+    QVERIFY(stayedOnBoard);
+    QCOMPARE(seen.onOpen,
+             report.isEmpty() ? QStringList() : QStringList{report + QLatin1Char('.')});
+    QCOMPARE(seen.onClose, QStringList());
+    if (loads) {
+        QVERIFY(shown.Board != level2.Board);
+    } else {
+        QCOMPARE(shown.Board, level2.Board);
+        QCOMPARE(shown.PlayerX, level2.PlayerX);
+        QCOMPARE(shown.PlayerY, level2.PlayerY);
+    }
+}
+
+// Runs as its own test with SDL_AUDIODRIVER naming no driver: the device is
+// opened once per process.
+void TestFaults::noAudioDevice()
+{
+    if (qgetenv("WG_FAULTS_NO_AUDIO") != "1")
+        QSKIP("run by the test tst_faults_no_audio");
+
+    const QString deviceReport = tuneReport(TitleTune);
+    QVERIFY(!wg::audioDeviceError().isEmpty());
+    QCOMPARE(deviceReport, wg::audioDeviceError() + QLatin1Char('.'));
+
+    // Music on: the title tune fails at start, the level tune when a level opens.
+    Seen seen = play(1);
+    QCOMPARE(seen.atStart, QStringList{deviceReport});
+    QCOMPARE(seen.onOpen, QStringList{deviceReport});
+    QCOMPARE(seen.moved, false);
+    QVERIFY(seen.gameClosed);
+    QCOMPARE(seen.onClose, QStringList{deviceReport});
+    cleanup();
+    init();
+
+    // Music off: only the title tune is opened, the level plays in silence.
+    writeFile(iniPath(), "[Audio]\nMusic=0\n");
+    seen = play(1);
+    QCOMPARE(seen.atStart, QStringList{deviceReport});
+    QCOMPARE(seen.onOpen, QStringList());
+    QCOMPARE(seen.moved, true);
+    QCOMPARE(seen.onClose, QStringList{deviceReport});
+}
+
+// Runs as its own test with SDL_SOUNDFONTS naming a file that is not there.
+void TestFaults::missingSoundFont()
+{
+    if (qgetenv("WG_FAULTS_NO_SOUNDFONT") != "1")
+        QSKIP("run by the test tst_faults_no_soundfont");
+
+    const QString fontReport = tuneReport(TitleTune);
+    QVERIFY2(fontReport.contains(QLatin1String("soundfont")), qPrintable(fontReport));
+
+    writeFile(iniPath(), "[Audio]\nMusic=0\n");
+    const Seen seen = play(1);
+    QCOMPARE(seen.atStart, QStringList{fontReport});
+    QCOMPARE(seen.onOpen, QStringList());
+    QCOMPARE(seen.moved, true);
+    QCOMPARE(seen.onClose, QStringList{fontReport});
+}
+
+int main(int argc, char **argv)
+{
+    wg::Application app(argc, argv);
+    TestFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faults.moc"
