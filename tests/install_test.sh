@@ -52,10 +52,6 @@ for f in graphics/Graphic1.bmp graphics/Graphic2.bmp graphics/Graphic3.bmp \
     [ -f "$data/$f" ] || fail "missing data file $f"
 done
 [ ! -e "$data/Levels/solutions.txt" ] || fail "the levels' solutions are installed"
-for s in 16 32 48 64 128 256; do
-    [ -f "$usr/$datadir/icons/hicolor/${s}x$s/apps/wingruzon.png" ] || fail "missing ${s}px icon"
-done
-
 # The desktop entry and the metainfo validate; the entry starts the command in
 # the installed data folder, and the metainfo launches this entry.
 desktop=$usr/$datadir/applications/$app_id.desktop
@@ -63,6 +59,11 @@ metainfo=$usr/$datadir/metainfo/$app_id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx "Path=/usr/$datadir/wingruzon" "$desktop" || fail "desktop entry: wrong Path= line"
 grep -qx "Exec=wingruzon" "$desktop" || fail "desktop entry: wrong Exec= line"
+grep -qx "Categories=Game;LogicGame;" "$desktop" || fail "desktop entry: not in the games menu"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for s in 16 32 48 64 128 256; do
+    [ -f "$usr/$datadir/icons/hicolor/${s}x$s/apps/$icon.png" ] || fail "missing ${s}px icon $icon"
+done
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
