@@ -112,8 +112,13 @@ QByteArray withValue(const QByteArray &data, QByteArrayView section, QByteArrayV
             continue; // a comment before the next section belongs to that one
         if (content.startsWith('[')) {
             const qsizetype close = content.indexOf(']');
-            if (close < 0)
+            if (close < 0) {
+                // SimpleIni puts the entries after a header that is never
+                // closed in a section no name matches; so must a write.
+                inSection = false;
+                firstBlock = false;
                 continue;
+            }
             const bool match =
                 sameName(trimmed(QByteArrayView(content).sliced(1, close - 1)), section);
             firstBlock = match && sectionTail < 0;

@@ -68,6 +68,7 @@ private slots:
 
     void strangeFile_data();
     void strangeFile();
+    void unclosedHeader();
     void refusedAsPlayer_data();
     void refusedAsPlayer();
     void writeCutAtEveryByte();
@@ -154,6 +155,20 @@ void TestSettingsFaults::strangeFile()
     m_ini.WriteBool("Audio", "Sound", true);
     QCOMPARE(difference(once, readAll(iniPath())),
              std::make_pair(QByteArray("0"), QByteArray("1")));
+}
+
+void TestSettingsFaults::unclosedHeader()
+{
+    // A line break inside a section's brackets: the entries after it belong
+    // to no section a read can name, so a write must not change them.
+    const QByteArray old = "[Graphics]\r\nSet=2\r\n\r\n[Audio\r]\nMusic=0\r\nSound=1\r\n";
+    writeAll(iniPath(), old);
+    QCOMPARE(m_ini.ReadString("Graphics", "Music", "none"), QStringLiteral("none"));
+    QCOMPARE(m_ini.ReadString("Audio", "Music", "none"), QStringLiteral("none"));
+
+    m_ini.WriteString("Graphics", "Music", "2");
+    QCOMPARE(m_ini.ReadString("Graphics", "Music", "none"), QStringLiteral("2"));
+    QCOMPARE(readAll(iniPath()), QByteArray(old).replace("Set=2\r\n", "Set=2\r\nMusic=2\r\n"));
 }
 
 void TestSettingsFaults::refusedAsPlayer_data()
