@@ -52,6 +52,7 @@ for f in graphics/Graphic1.bmp graphics/Graphic2.bmp graphics/Graphic3.bmp \
     [ -f "$data/$f" ] || fail "missing data file $f"
 done
 [ ! -e "$data/Levels/solutions.txt" ] || fail "the levels' solutions are installed"
+
 # The desktop entry and the metainfo validate; the entry starts the command in
 # the installed data folder, and the metainfo launches this entry.
 desktop=$usr/$datadir/applications/$app_id.desktop
