@@ -160,6 +160,33 @@ QByteArray withValue(const QByteArray &data, QByteArrayView section, QByteArrayV
     return out + '[' + section.toByteArray() + ']' + eol + entry;
 }
 
+// The file's text for SimpleIni, so that a read finds what a write would
+// change: the lines exactly as withValue splits them, each ended by one LF; a
+// NUL as an ordinary character (SimpleIni would stop there, a write does
+// not); a section header never closed as one that no name matches (SimpleIni
+// would read on past its line break for the name).
+QByteArray readableText(const QByteArray &data)
+{
+    QByteArray out;
+    out.reserve(data.size() + 16);
+    const QList<Line> lines = splitLines(data);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        qsizetype textBegin = line.begin;
+        if (i == 0 && data.startsWith("\xEF\xBB\xBF"))
+            textBegin += 3;
+        const QByteArrayView text = QByteArrayView(data).sliced(textBegin, line.end - textBegin);
+        const QByteArray content = trimmed(text);
+        if (content.startsWith('[') && !content.contains(']'))
+            out += "[\x01]";
+        else
+            out += text;
+        out += '\n';
+    }
+    out.replace('\0', '\x01');
+    return out;
+}
+
 } // namespace
 
 std::optional<qint32> parseProfileInt(QStringView text)
@@ -234,13 +261,8 @@ QString ProfileFile::ReadString(const QString &section, const QString &key,
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly))
         return cutText(defaultValue);
-    QByteArray data = file.readAll();
+    const QByteArray data = readableText(file.readAll());
     file.close();
-    // SimpleIni stops at a NUL, while a write sees every byte of the file: a
-    // key written after a NUL (a file another program left with binary
-    // garbage in it) would never read back. Reads take a NUL as an ordinary
-    // character, one that neither blanks nor breaks a line, as writes do.
-    data.replace('\0', '\x01');
 
     // Several equal keys: the first one counts, as it is the one a write changes.
     CSimpleIniA ini(false, /*multiKey=*/true, /*multiLine=*/false);

@@ -169,6 +169,12 @@ void TestSettingsFaults::unclosedHeader()
     m_ini.WriteString("Graphics", "Music", "2");
     QCOMPARE(m_ini.ReadString("Graphics", "Music", "none"), QStringLiteral("2"));
     QCOMPARE(readAll(iniPath()), QByteArray(old).replace("Set=2\r\n", "Set=2\r\nMusic=2\r\n"));
+
+    // A lone '[' at the end: a section added after it is read as written.
+    writeAll(iniPath(), "; ours\n[Other\nk=v\n[\n");
+    m_ini.WriteString("x", "Set", "4");
+    QCOMPARE(m_ini.ReadString("x", "Set", "none"), QStringLiteral("4"));
+    QCOMPARE(m_ini.ReadString("Other", "k", "none"), QStringLiteral("none"));
 }
 
 void TestSettingsFaults::refusedAsPlayer_data()
