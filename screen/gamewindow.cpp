@@ -112,8 +112,7 @@ void TFGame::buildControls()
     placeLabel(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
 
     const auto onClick = [this](QToolButton *button, auto handler) {
-        connect(button, &QToolButton::clicked, this,
-                [this, handler] { guarded([&] { handler(); }); });
+        connect(button, &QToolButton::clicked, this, [handler] { guarded([&] { handler(); }); });
     };
     onClick(SBU, [this] { Move(DirUp); });
     onClick(SBL, [this] { Move(DirLeft); });
