@@ -35,34 +35,49 @@ export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM
 
 step() { echo "- $*"; }
-find_window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
-press() { xdotool windowfocus --sync "$1" && xdotool key --clearmodifiers "$2"; }
+# window NAME: the id of the visible window called NAME, waiting for it
+window() {
+    i=0
+    while [ $i -lt 100 ]; do
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        i=$((i + 1)); sleep 0.2
+    done
+    echo "no window $1" >&2; return 1
+}
+# press NAME KEY: focus the window called NAME and press KEY. Qt may replace
+# a window's native window while showing it, so a failed try is repeated.
+press() {
+    i=0
+    while [ $i -lt 50 ]; do
+        w=$(window "$1") &&
+            xdotool windowfocus --sync "$w" 2>/dev/null &&
+            xdotool key --clearmodifiers "$2" 2>/dev/null && return 0
+        i=$((i + 1)); sleep 0.2
+    done
+    echo "could not press $2 in $1" >&2; return 1
+}
 
 (cd "$work" && exec "$program") &
 game=$!
 
 step "title window"
-title=$(find_window '^Win Gruzon 1\.1a$')
-press "$title" space
+press '^Win Gruzon 1\.1a$' space
 
 step "click level 1"
-eval "$(xdotool getwindowgeometry --shell "$title")"
+eval "$(xdotool getwindowgeometry --shell "$(window '^Win Gruzon 1\.1a$')")"
 menu=$((HEIGHT - 226))
 xdotool mousemove --sync $((X + 16 + 14)) $((Y + menu + 80 + 14)) click 1
 
 step "play it"
-level=$(find_window '^ Уровень 1$')
-press "$level" Right
+press '^ Уровень 1$' Right
 
 step "solved notice"
-notice=$(find_window '^Win Gruzon$')
-press "$notice" Return
+press '^Win Gruzon$' Return
 
 step "back to the title, leave"
-title=$(find_window '^Win Gruzon 1\.1a$')
-press "$title" Escape
-question=$(find_window '^Выход из программы$')
-press "$question" Return
+press '^Win Gruzon 1\.1a$' Escape
+press '^Выход из программы$' Return
 
 i=0
 while kill -0 "$game" 2>/dev/null; do
