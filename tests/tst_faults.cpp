@@ -116,6 +116,8 @@ private slots:
     void missingData_data();
     void missingData();
     void levelVanishesBeforeRestart();
+    void settingsRefusedAtStart_data();
+    void settingsRefusedAtStart();
     void brokenTileStrip_data();
     void brokenTileStrip();
     void brokenLevelFile_data();
@@ -365,6 +367,39 @@ void TestFaults::levelVanishesBeforeRestart()
     QCOMPARE(afterRestart.PlayerY, atRemoval.PlayerY);
     QVERIFY(seen.gameClosed);
     QCOMPARE(seen.onClose, QStringList());
+}
+
+void TestFaults::settingsRefusedAtStart_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("set"); // the set whose tiles are cut
+    QTest::newRow("a directory in the file's place") << "directory"
+                                                     << "1";
+    QTest::newRow("a read-only file with set 2") << "read-only"
+                                                 << "2";
+}
+
+void TestFaults::settingsRefusedAtStart()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, set);
+
+    if (how == "directory") {
+        QVERIFY(QDir(m_config->path()).mkdir(QStringLiteral("Gruzbox.ini")));
+    } else {
+        // No write bit for anybody: refused for root as well.
+        writeFile(iniPath(), "[Graphics]\nSet=2\n");
+        QVERIFY(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    }
+    const Seen seen = play(1);
+    // The write-back of the set number comes after the first cut: the tiles
+    // are there, and the game plays.
+    QCOMPARE(seen.atStart, QStringList{"Unable to write to Gruzbox.ini."});
+    QCOMPARE(FOptions->GraphSet, set);
+    QVERIFY(!FOptions->tiles[0].isNull());
+    QVERIFY(seen.moved);
+    QVERIFY(seen.gameClosed);
+    QCOMPARE(seen.onOpen + seen.onClose, QStringList());
 }
 
 void TestFaults::brokenTileStrip_data()
