@@ -42,13 +42,8 @@ struct Seen {
 QStringList texts(const QList<SeenBox> &boxes, qsizetype from)
 {
     QStringList out;
-    for (qsizetype i = from; i < boxes.size(); ++i) {
-        // Every report is the application's own error box.
-        if (boxes[i].icon == QMessageBox::Critical)
-            QTest::qVerify(boxes[i].title == QLatin1String("Win Gruzon"), "report caption", "",
-                           __FILE__, __LINE__);
+    for (qsizetype i = from; i < boxes.size(); ++i)
         out << boxes[i].text;
-    }
     return out;
 }
 
@@ -160,6 +155,11 @@ void TestFaults::init()
 
 void TestFaults::cleanup()
 {
+    // Every box these cases bring up is a report: the application's own error box.
+    for (const SeenBox &box : std::as_const(m_watch->seen)) {
+        QCOMPARE(box.title, QStringLiteral("Win Gruzon"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+    }
     wg::destroyWindows();
     if (wg::helpWindow())
         wg::helpWindow()->close();
