@@ -9,9 +9,9 @@
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -35,10 +35,10 @@ QString readAll(const wg::ProfileFile &ini, int s, int k)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // The settings file lives in a folder of our own for the whole run.
-    static char folder[] = "/tmp/wg-fuzz-ini-XXXXXX";
-    if (!mkdtemp(folder))
+    static QTemporaryDir folder;
+    if (!folder.isValid())
         std::abort();
-    setenv("XDG_CONFIG_HOME", folder, 1);
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()).constData(), 1);
     return 0;
 }
 
