@@ -8,6 +8,18 @@
 #include <QKeyEvent>
 #include <QtTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// An exception unwinding through Qt's event delivery skips Qt's own clean-up
+// (a guard object or two leak): that is why every handler is guarded and this
+// path is only the backup. Its small leaks are not ours to report.
+#define WG_UNGUARDED_BEGIN __lsan_disable();
+#define WG_UNGUARDED_END __lsan_enable();
+#else
+#define WG_UNGUARDED_BEGIN
+#define WG_UNGUARDED_END
+#endif
+
 namespace {
 
 // A window whose creation handler and key handler fail half-way.
@@ -105,8 +117,10 @@ void TestShell::eventHandlerFailsThroughNotify()
     FailingWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WG_UNGUARDED_BEGIN
     QTest::keyClick(&w, Qt::Key_A);
     QTest::keyClick(&w, Qt::Key_B);
+    WG_UNGUARDED_END
     QCOMPARE(w.steps, (QStringList{"before", "key", "key"}));
     QCOMPARE(watch.seen.size(), 3);
     QCOMPARE(watch.seen.last().text, QStringLiteral("Key handler failed."));
