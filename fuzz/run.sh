@@ -18,6 +18,8 @@ targets=("$@")
     targets=(fuzz_levelfile fuzz_inifile fuzz_tilestrip fuzz_helpfile fuzz_levels_import fuzz_levels_check)
 
 status=0
+passed=0
+failed=0
 for t in "${targets[@]}"; do
     corpus=$build/fuzz-corpus/$t
     findings=$build/fuzz-findings/$t
@@ -37,8 +39,11 @@ for t in "${targets[@]}"; do
     if [ $rc -ne 0 ] || [ "$found" -ne 0 ]; then
         echo "$t: FINDING (exit $rc, ${runs:-?} runs); see $log and $findings/"
         status=1
+        failed=$((failed + 1))
     else
         echo "$t: ${runs:-?} runs in ${seconds}s, nothing found"
+        passed=$((passed + 1))
     fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
