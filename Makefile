@@ -52,12 +52,14 @@ package: build
 # each run for FUZZ_SECONDS; fails on any finding.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
+# Empty: a new random walk from the kept corpus; a number: a repeatable pass.
+FUZZ_SEED ?=
 
 .PHONY: fuzz
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DWG_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	FUZZ_SEED=$(FUZZ_SEED) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 assets: deps
 	tools/assets/build.sh

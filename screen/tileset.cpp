@@ -74,10 +74,11 @@ void checkBitmap(QByteArrayView b)
     if (pixelsAt > quint64(b.size()))
         readError();
     // Uncompressed rows are padded to four bytes; compressed pixels are
-    // checked by the decoder.
+    // checked by the decoder. The rows are counted against the bytes left
+    // rather than multiplied out: 2^31 rows of 2^31 pixels overflow 64 bits.
     if (compression == 0) {
-        const qint64 stride = ((width * bits + 31) / 32) * 4;
-        if (qint64(pixelsAt) + stride * qAbs(height) > b.size())
+        const qint64 stride = ((width * bits + 31) / 32) * 4; // < 2^37
+        if (qAbs(height) > (b.size() - qint64(pixelsAt)) / stride)
             readError();
     }
     if (width < StripWidth || qAbs(height) < TileSize)

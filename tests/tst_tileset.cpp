@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -121,6 +122,14 @@ void TestTileSet::failures_data()
     QTest::newRow("huge size claimed") << [&] {
         QByteArray b = good;
         const qint32 w = 60000, h = 60000;
+        memcpy(b.data() + 18, &w, 4);
+        memcpy(b.data() + 22, &h, 4);
+        return b;
+    }() << readError;
+    QTest::newRow("rows times row bytes past 64 bits") << [&] {
+        QByteArray b = good;
+        const qint32 w = std::numeric_limits<qint32>::max();
+        const qint32 h = std::numeric_limits<qint32>::min();
         memcpy(b.data() + 18, &w, 4);
         memcpy(b.data() + 22, &h, 4);
         return b;
