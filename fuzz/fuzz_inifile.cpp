@@ -4,6 +4,7 @@
 // file as it stood. Reads never fail; after the write the key reads back as
 // written, and every other key reads as it did before.
 
+#include "check.h"
 #include "failure.h"
 #include "inifile.h"
 
@@ -14,12 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 const char *const Sections[] = {"Graphics", "graphics", "x"};
 const char *const Keys[] = {"Set", "Music", "k"};

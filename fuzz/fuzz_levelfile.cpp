@@ -5,21 +5,15 @@
 // cell, only cells the move names change, boxes are neither made nor lost,
 // and "solved" is reported exactly when no box is off a target.
 
+#include "check.h"
 #include "failure.h"
 #include "levelfile.h"
 #include "moves.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 int boxes(const wg::Cells &cells)
 {

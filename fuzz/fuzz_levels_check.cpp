@@ -2,22 +2,12 @@
 // problems with places on the board, and a board is handed back exactly when
 // the game itself would load the text.
 
+#include "check.h"
 #include "failure.h"
 #include "levelfile.h"
 #include "textlevels.h"
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,22 +2,12 @@
 // written as game level files. Every file written must load in the game with
 // the same board and player, and pass the tool's own format check.
 
+#include "check.h"
 #include "failure.h"
 #include "levelfile.h"
 #include "textlevels.h"
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

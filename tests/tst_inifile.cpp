@@ -3,32 +3,17 @@
 
 #include "failure.h"
 #include "inifile.h"
+#include "settingsfolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
-}
-
-} // namespace
+using namespace settings_fixture;
 
 class TestIniFile : public QObject {
     Q_OBJECT
@@ -55,24 +40,20 @@ private slots:
     void programWideObject();
 
 private:
-    QString iniPath() const { return m_config->filePath(QStringLiteral("Gruzbox.ini")); }
+    QString iniPath() const { return m_config->iniPath(); }
 
-    std::unique_ptr<QTemporaryDir> m_config;
+    std::optional<settings_fixture::SettingsFolder> m_config;
     wg::ProfileFile m_ini{QStringLiteral("Gruzbox.ini")};
 };
 
 void TestIniFile::init()
 {
-    m_config = std::make_unique<QTemporaryDir>();
+    m_config.emplace();
     QVERIFY(m_config->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
 }
 
 void TestIniFile::cleanup()
 {
-    // Give the temporary folder back its write bits so it can be removed.
-    QFile::setPermissions(m_config->path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_config.reset();
 }
 

@@ -4,31 +4,20 @@
 
 #include "failure.h"
 #include "inifile.h"
+#include "settingsfolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace settings_fixture;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
-}
 
 // Where `after` differs from `before`: the bytes of each between their
 // common start and common end.
@@ -51,12 +40,6 @@ QByteArray withoutBreaks(QByteArray text)
     return text.replace('\r', "").replace('\n', "");
 }
 
-const auto PlainFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                       QFileDevice::ReadOther;
-const auto PlainFolder = PlainFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                         QFileDevice::ExeOther | QFileDevice::ReadUser | QFileDevice::WriteUser |
-                         QFileDevice::ExeUser;
-
 } // namespace
 
 class TestSettingsFaults : public QObject {
@@ -75,23 +58,20 @@ private slots:
     void writeKilledAtAnyMoment();
 
 private:
-    QString iniPath() const { return m_config->filePath(QStringLiteral("Gruzbox.ini")); }
+    QString iniPath() const { return m_config->iniPath(); }
 
-    std::unique_ptr<QTemporaryDir> m_config;
+    std::optional<settings_fixture::SettingsFolder> m_config;
     wg::ProfileFile m_ini{QStringLiteral("Gruzbox.ini")};
 };
 
 void TestSettingsFaults::init()
 {
-    m_config = std::make_unique<QTemporaryDir>();
+    m_config.emplace();
     QVERIFY(m_config->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
 }
 
 void TestSettingsFaults::cleanup()
 {
-    QFile::setPermissions(m_config->path(), PlainFolder);
-    QFile::setPermissions(iniPath(), PlainFile);
     m_config.reset();
 }
 
