@@ -10,14 +10,22 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
-// An exception unwinding through Qt's event delivery skips Qt's own clean-up
-// (a guard object or two leak): that is why every handler is guarded and this
-// path is only the backup. Its small leaks are not ours to report.
-#define WG_UNGUARDED_BEGIN __lsan_disable();
-#define WG_UNGUARDED_END __lsan_enable();
+// An exception unwinding through Qt's event delivery skips Qt's own clean-up:
+// a QPointer in a skipped frame never lets go of the guard block of the
+// window it points at. That is why every handler is guarded and this path is
+// only the backup. Qt's guard for a window is made when the window is first
+// shown, so everything from the window's creation on is left out of the leak
+// check, not only the failing key presses.
+struct UnguardedPath {
+    UnguardedPath() { __lsan_disable(); }
+    ~UnguardedPath() { __lsan_enable(); }
+    UnguardedPath(const UnguardedPath &) = delete;
+    UnguardedPath &operator=(const UnguardedPath &) = delete;
+};
 #else
-#define WG_UNGUARDED_BEGIN
-#define WG_UNGUARDED_END
+struct UnguardedPath {
+    UnguardedPath() {}
+};
 #endif
 
 namespace {
@@ -114,13 +122,12 @@ void TestShell::creationHandlerFails()
 void TestShell::eventHandlerFailsThroughNotify()
 {
     ModalWatch watch;
+    const UnguardedPath unguarded;
     FailingWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    WG_UNGUARDED_BEGIN
     QTest::keyClick(&w, Qt::Key_A);
     QTest::keyClick(&w, Qt::Key_B);
-    WG_UNGUARDED_END
     QCOMPARE(w.steps, (QStringList{"before", "key", "key"}));
     QCOMPARE(watch.seen.size(), 3);
     QCOMPARE(watch.seen.last().text, QStringLiteral("Key handler failed."));
