@@ -12,6 +12,11 @@ public:
     Application(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // The game's icon on every window and message box, and the name of its
+    // desktop entry, so that desktops group its windows under the menu entry.
+    // Only the title window's close ends the game.
+    static void setGameIdentity();
 };
 
 } // namespace wg

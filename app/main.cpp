@@ -1,14 +1,14 @@
 #include "application.h"
+#include "datafiles.h"
 #include "help.h"
 #include "report.h"
-#include "welcome.h"
 #include "windowset.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -16,8 +16,7 @@ int main(int argc, char **argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     wg::Application app(argc, argv);
-    QGuiApplication::setQuitOnLastWindowClosed(
-        false); // only the title window's close ends the game
+    wg::Application::setGameIdentity();
 
     // Qt's own texts (OK, Cancel) in the system's language.
     QTranslator qtTexts;
@@ -27,17 +26,13 @@ int main(int argc, char **argv)
 
     // A failure that escapes start-up itself (a window that cannot be built
     // at all) is reported like any other; no window is shown then.
+    std::optional<wg::WindowSet> windows;
     wg::guarded([&] {
         wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
-        wg::setHelpFile(QStringLiteral(".\\Help\\Gruzbox.hlp"));
-        wg::createWindows();
-        // Centred on the screen the first time; later showings keep their place.
-        FWellcome->adjustSize();
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        FWellcome->move(screen.center() - FWellcome->rect().center());
-        FWellcome->show();
+        wg::setHelpFile(wg::datafiles::helpFile());
+        windows.emplace();
+        windows->showTitleWindow();
         app.exec();
     });
-    wg::destroyWindows();
     return 0;
 }

@@ -1,61 +1,59 @@
 #include "windowset.h"
 
-#include "about.h"
+#include "aboutbox.h"
+#include "audio.h"
+#include "game.h"
 #include "gamewindow.h"
 #include "help.h"
-#include "options.h"
-#include "welcome.h"
+#include "optionswindow.h"
+#include "report.h"
+#include "settings.h"
+#include "tileset.h"
+#include "titlewindow.h"
 
-#include <QCheckBox>
-
-TFWellcome *FWellcome = nullptr;
-TFOptions *FOptions = nullptr;
-TFGame *FGame = nullptr;
-TFAbout *FAbout = nullptr;
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace wg {
 
-namespace {
-SoundEffects *effects()
+WindowSet::WindowSet()
+    : m_settings(std::make_unique<Settings>()), m_tiles(std::make_unique<TileSet>()),
+      m_game(std::make_unique<Game>()), m_music(std::make_unique<MediaPlayer>()),
+      m_sounds(std::make_unique<SoundEffects>())
 {
-    static SoundEffects sounds;
-    return &sounds;
-}
-} // namespace
-
-void createWindows()
-{
-    // Each constructor runs its window's creation handler; a failing one is
-    // reported there and creation goes on with the next window.
-    FWellcome = new TFWellcome;
-    setHelpOwner(FWellcome);
-    FOptions = new TFOptions(&FWellcome->MP);
-
-    TFGame::Links links;
-    links.titleWindow = FWellcome;
-    links.player = &FWellcome->MP;
-    links.sounds = effects();
-    links.tiles = &FOptions->tiles;
-    links.musicOn = [] { return FOptions->CBMusic->isChecked(); };
-    links.soundOn = [] { return FOptions->CBZvuk->isChecked(); };
-    links.levelNo = [] { return FWellcome->LevelNo; };
-    links.tuneName = [] { return FWellcome->TuneName; };
-    FGame = new TFGame(std::move(links));
-
-    FAbout = new TFAbout(FWellcome);
-    FWellcome->setWindows(FGame, FOptions, FAbout);
+    m_titleWindow = std::make_unique<TitleWindow>(*m_game, *m_settings, *m_music);
+    setHelpOwner(m_titleWindow.get());
+    m_optionsWindow = std::make_unique<OptionsWindow>(*m_settings, *m_tiles, *m_music);
+    guarded([this] { m_optionsWindow->loadSettings(); });
+    m_gameWindow =
+        std::make_unique<GameWindow>(*m_game, *m_tiles, *m_settings, *m_music, *m_sounds);
+    m_aboutBox = std::make_unique<AboutBox>();
+    wire();
 }
 
-void destroyWindows()
+WindowSet::~WindowSet() = default;
+
+void WindowSet::wire()
 {
-    delete FAbout;
-    delete FGame;
-    delete FOptions;
-    delete FWellcome;
-    FAbout = nullptr;
-    FGame = nullptr;
-    FOptions = nullptr;
-    FWellcome = nullptr;
+    TitleWindow *title = m_titleWindow.get();
+    connect(title, &TitleWindow::dataFolderFound, m_gameWindow.get(), &GameWindow::setDataFolder);
+    connect(title, &TitleWindow::levelChosen, m_gameWindow.get(), &QDialog::exec);
+    connect(title, &TitleWindow::optionsRequested, m_optionsWindow.get(), &QDialog::exec);
+    connect(title, &TitleWindow::aboutRequested, m_aboutBox.get(), &QDialog::exec);
+    // The game and about windows take the title window's place while they show.
+    connect(m_gameWindow.get(), &GameWindow::levelStarting, title, &QWidget::hide);
+    connect(m_gameWindow.get(), &GameWindow::closed, title, &QWidget::show);
+    connect(m_aboutBox.get(), &AboutBox::opened, title, &QWidget::hide);
+    connect(m_aboutBox.get(), &AboutBox::closed, title, &QWidget::show);
+}
+
+void WindowSet::showTitleWindow()
+{
+    TitleWindow *title = m_titleWindow.get();
+    title->adjustSize();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    title->move(screen.center() - title->rect().center());
+    title->show();
 }
 
 } // namespace wg

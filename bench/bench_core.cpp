@@ -42,7 +42,7 @@ void BenchCore::loadLevelFile()
     wg::Puzzle p;
     QBENCHMARK
     {
-        wg::LoadLevel(p, 28);
+        wg::loadLevel(p, 28);
     }
     QDir::setCurrent(old);
 }
@@ -53,8 +53,8 @@ void BenchCore::stepBackAndForth()
     wg::placeLevel(p, wg::parseLevel(QByteArray("1111\n1521\n1111\n") + QByteArray(17, '\n'), "x"));
     QBENCHMARK
     {
-        wg::TryMove(p, wg::DirRight);
-        wg::TryMove(p, wg::DirLeft);
+        wg::tryMove(p, wg::DirRight);
+        wg::tryMove(p, wg::DirLeft);
     }
 }
 
@@ -67,10 +67,10 @@ void BenchCore::pushBackAndForth()
                           "x"));
     QBENCHMARK
     {
-        wg::TryMove(p, wg::DirRight);
-        wg::TryMove(p, wg::DirLeft);
-        wg::TryMove(p, wg::DirLeft);
-        wg::TryMove(p, wg::DirRight);
+        wg::tryMove(p, wg::DirRight);
+        wg::tryMove(p, wg::DirLeft);
+        wg::tryMove(p, wg::DirLeft);
+        wg::tryMove(p, wg::DirRight);
     }
 }
 

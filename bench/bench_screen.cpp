@@ -45,7 +45,7 @@ void BenchScreen::moveRedraw()
 {
     wg::BoardView view(m_puzzle, m_tiles);
     QImage target(wg::BoardView::Width, wg::BoardView::Height, QImage::Format_ARGB32_Premultiplied);
-    const int x = m_puzzle.PlayerX, y = m_puzzle.PlayerY;
+    const int x = m_puzzle.playerX, y = m_puzzle.playerY;
     const QRegion dirty = QRegion(wg::BoardView::cellRect(x, y)) +
                           wg::BoardView::cellRect(x + 1, y) + wg::BoardView::cellRect(x + 2, y);
     QBENCHMARK

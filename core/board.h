@@ -33,12 +33,12 @@ constexpr bool onBoard(int c, int r)
 // The puzzle's whole state: the level being played (or the last one played)
 // and where the player stands. The player is not marked on the board.
 struct Puzzle {
-    Cells Board{}; // row-major, cell (c, r) at cellIndex(c, r); all zero before the first load
-    int32_t PlayerX = 0; // column; 0 before the first level
-    int32_t PlayerY = 0; // row; 0 before the first level
+    Cells board{}; // row-major, cell (c, r) at cellIndex(c, r); all zero before the first load
+    int32_t playerX = 0; // column; 0 before the first level
+    int32_t playerY = 0; // row; 0 before the first level
 
     /* Any (c, r); outside the board reads as 0, which no rule enters. */
-    char at(int c, int r) const { return onBoard(c, r) ? Board[cellIndex(c, r)] : '\0'; }
+    char at(int c, int r) const { return onBoard(c, r) ? board[cellIndex(c, r)] : '\0'; }
 };
 
 } // namespace wg

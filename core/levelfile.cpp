@@ -8,11 +8,6 @@
 
 namespace wg {
 
-QString levelFileName(int n)
-{
-    return QStringLiteral(".\\Levels\\St%1.lev").arg(n);
-}
-
 Cells parseLevel(QByteArrayView text, const QString &fileName)
 {
     // The text ends at its first NUL; nothing after it is looked at.
@@ -53,22 +48,22 @@ void placeLevel(Puzzle &puzzle, const Cells &cells, const CellAction &action)
 {
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
-            char &cell = puzzle.Board[cellIndex(c, r)];
+            char &cell = puzzle.board[cellIndex(c, r)];
             cell = cells[cellIndex(c, r)];
             if (action)
                 action(c, r);
             if (cell == CellPlayer) {
-                puzzle.PlayerX = c;
-                puzzle.PlayerY = r;
+                puzzle.playerX = c;
+                puzzle.playerY = r;
                 cell = CellFloor;
             }
         }
     }
 }
 
-void LoadLevel(Puzzle &puzzle, int n, const CellAction &action)
+void loadLevel(Puzzle &puzzle, int n, const CellAction &action)
 {
-    loadLevelFile(puzzle, levelFileName(n), action);
+    loadLevelFile(puzzle, datafiles::levelFile(n), action);
 }
 
 void loadLevelFile(Puzzle &puzzle, const QString &name, const CellAction &action)

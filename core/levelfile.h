@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "datafiles.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -11,9 +12,6 @@ namespace wg {
 // Run on each cell right after it is stored, with the cell's column and row;
 // a player start is still '5' when the action sees it.
 using CellAction = std::function<void(int c, int r)>;
-
-// ".\Levels\St" + n + ".lev": the name the game gives level n.
-QString levelFileName(int n);
 
 // The first 20 lines of a level text, each cut or padded to 30 cells.
 // Lines break at CR LF, a lone LF and a lone CR (so LF CR is two breaks); a
@@ -33,9 +31,9 @@ void placeLevel(Puzzle &puzzle, const Cells &cells, const CellAction &action = {
 // The whole file is checked before the board changes: on a Failure ("Cannot
 // open file %s", "List index out of bounds", no player start) the puzzle is
 // left exactly as it was and `action` has not run.
-void LoadLevel(Puzzle &puzzle, int n, const CellAction &action = {});
+void loadLevel(Puzzle &puzzle, int n, const CellAction &action = {});
 
-// As LoadLevel, for a file named the game's way (see resolveDataPath).
+// As loadLevel, for a file named the game's way (see resolveDataPath).
 void loadLevelFile(Puzzle &puzzle, const QString &name, const CellAction &action = {});
 
 } // namespace wg

@@ -23,13 +23,13 @@ bool isSolved(const Cells &cells)
     return std::find(cells.begin(), cells.end(), CellBox) == cells.end();
 }
 
-MoveOutcome TryMove(Puzzle &puzzle, int direction)
+MoveOutcome tryMove(Puzzle &puzzle, int direction)
 {
     Q_ASSERT(direction == DirLeft || direction == DirRight || direction == DirUp ||
              direction == DirDown);
     const int dx = direction / 10;
     const int dy = direction - 10 * dx;
-    const int x = puzzle.PlayerX, y = puzzle.PlayerY;
+    const int x = puzzle.playerX, y = puzzle.playerY;
     const int nx = x + dx, ny = y + dy;
 
     MoveOutcome out;
@@ -42,8 +42,8 @@ MoveOutcome TryMove(Puzzle &puzzle, int direction)
     // not closed by walls can never be walked or pushed out of.
     const char ahead = puzzle.at(nx, ny);
     if (isFree(ahead)) {
-        puzzle.PlayerX = nx;
-        puzzle.PlayerY = ny;
+        puzzle.playerX = nx;
+        puzzle.playerY = ny;
         out.result = MoveResult::Stepped;
         return out;
     }
@@ -55,13 +55,13 @@ MoveOutcome TryMove(Puzzle &puzzle, int direction)
     if (!isFree(beyond))
         return MoveOutcome{};
 
-    puzzle.Board[cellIndex(nx, ny)] = ahead == CellBoxOnTarget ? CellTarget : CellFloor;
-    puzzle.Board[cellIndex(bx, by)] = beyond == CellTarget ? CellBoxOnTarget : CellBox;
-    puzzle.PlayerX = nx;
-    puzzle.PlayerY = ny;
+    puzzle.board[cellIndex(nx, ny)] = ahead == CellBoxOnTarget ? CellTarget : CellFloor;
+    puzzle.board[cellIndex(bx, by)] = beyond == CellTarget ? CellBoxOnTarget : CellBox;
+    puzzle.playerX = nx;
+    puzzle.playerY = ny;
     out.boxX = bx;
     out.boxY = by;
-    out.result = isSolved(puzzle.Board) ? MoveResult::Solved : MoveResult::Pushed;
+    out.result = isSolved(puzzle.board) ? MoveResult::Solved : MoveResult::Pushed;
     return out;
 }
 

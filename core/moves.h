@@ -25,7 +25,7 @@ struct MoveOutcome {
 // 30x20 board is refused. After a push (never after a step) the level is
 // solved when no box stands off a target.
 /* direction is one of DirLeft, DirRight, DirUp, DirDown */
-MoveOutcome TryMove(Puzzle &puzzle, int direction);
+MoveOutcome tryMove(Puzzle &puzzle, int direction);
 
 // True when no cell holds a box off a target; empty targets do not matter.
 bool isSolved(const Cells &cells);

@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView text(reinterpret_cast<const char *>(data), qsizetype(size));
 
     wg::Puzzle puzzle;
-    puzzle.Board.fill('7');
-    puzzle.PlayerX = 3;
-    puzzle.PlayerY = 4;
+    puzzle.board.fill('7');
+    puzzle.playerX = 3;
+    puzzle.playerY = 4;
     const wg::Puzzle before = puzzle;
 
     wg::Cells cells;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cells = wg::parseLevel(text, QStringLiteral("fuzz.lev"));
     } catch (const wg::Failure &) {
         // A refused level changes nothing.
-        check(puzzle.Board == before.Board && puzzle.PlayerX == 3 && puzzle.PlayerY == 4);
+        check(puzzle.board == before.board && puzzle.playerX == 3 && puzzle.playerY == 4);
         return 0;
     }
 
@@ -53,37 +53,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ++actions;
     });
     check(actions == wg::BoardCols * wg::BoardRows);
-    check(wg::onBoard(puzzle.PlayerX, puzzle.PlayerY));
-    check(puzzle.at(puzzle.PlayerX, puzzle.PlayerY) == wg::CellFloor);
-    check(std::find(puzzle.Board.begin(), puzzle.Board.end(), wg::CellPlayer) ==
-          puzzle.Board.end());
+    check(wg::onBoard(puzzle.playerX, puzzle.playerY));
+    check(puzzle.at(puzzle.playerX, puzzle.playerY) == wg::CellFloor);
+    check(std::find(puzzle.board.begin(), puzzle.board.end(), wg::CellPlayer) ==
+          puzzle.board.end());
 
-    const int boxCount = boxes(puzzle.Board);
+    const int boxCount = boxes(puzzle.board);
     static constexpr int Directions[4] = {wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown};
     for (size_t i = 0; i < size && i < 256; ++i) {
         const wg::Puzzle old = puzzle;
         const uint8_t byte = data[size - 1 - i];
-        const wg::MoveOutcome out = wg::TryMove(puzzle, Directions[byte & 3]);
-        check(wg::onBoard(puzzle.PlayerX, puzzle.PlayerY));
-        check(freeCell(puzzle.at(puzzle.PlayerX, puzzle.PlayerY)));
+        const wg::MoveOutcome out = wg::tryMove(puzzle, Directions[byte & 3]);
+        check(wg::onBoard(puzzle.playerX, puzzle.playerY));
+        check(freeCell(puzzle.at(puzzle.playerX, puzzle.playerY)));
         switch (out.result) {
         case wg::MoveResult::Nothing:
-            check(puzzle.Board == old.Board && puzzle.PlayerX == old.PlayerX &&
-                  puzzle.PlayerY == old.PlayerY);
+            check(puzzle.board == old.board && puzzle.playerX == old.playerX &&
+                  puzzle.playerY == old.playerY);
             break;
         case wg::MoveResult::Stepped:
-            check(puzzle.Board == old.Board);
-            check(out.toX == puzzle.PlayerX && out.toY == puzzle.PlayerY);
+            check(puzzle.board == old.board);
+            check(out.toX == puzzle.playerX && out.toY == puzzle.playerY);
             break;
         case wg::MoveResult::Pushed:
         case wg::MoveResult::Solved: {
-            check(out.toX == puzzle.PlayerX && out.toY == puzzle.PlayerY);
+            check(out.toX == puzzle.playerX && out.toY == puzzle.playerY);
             check(wg::onBoard(out.boxX, out.boxY));
             int changed = 0;
-            for (int k = 0; k < int(puzzle.Board.size()); ++k)
-                changed += puzzle.Board[k] != old.Board[k];
-            check(changed == 2 && boxes(puzzle.Board) == boxCount);
-            check((out.result == wg::MoveResult::Solved) == wg::isSolved(puzzle.Board));
+            for (int k = 0; k < int(puzzle.board.size()); ++k)
+                changed += puzzle.board[k] != old.board[k];
+            check(changed == 2 && boxes(puzzle.board) == boxCount);
+            check((out.result == wg::MoveResult::Solved) == wg::isSolved(puzzle.board));
             break;
         }
         }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     check(loaded.has_value() == gameLoads);
     if (loaded)
-        check(loaded->Board == game.Board && loaded->PlayerX == game.PlayerX &&
-              loaded->PlayerY == game.PlayerY);
+        check(loaded->board == game.board && loaded->playerX == game.playerX &&
+              loaded->playerY == game.playerY);
     return 0;
 }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(!error.isEmpty());
             continue;
         }
-        check(wg::onBoard(puzzle->PlayerX, puzzle->PlayerY));
+        check(wg::onBoard(puzzle->playerX, puzzle->playerY));
         const QByteArray file = wg::levels::levelFileText(*puzzle, &error);
         if (file.isEmpty())
             continue;
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } catch (const wg::Failure &) {
             check(false);
         }
-        check(loaded.Board == puzzle->Board && loaded.PlayerX == puzzle->PlayerX &&
-              loaded.PlayerY == puzzle->PlayerY);
+        check(loaded.board == puzzle->board && loaded.playerX == puzzle->playerX &&
+              loaded.playerY == puzzle->playerY);
         for (const wg::solver::Problem &p : wg::levels::checkLevelText(file)) {
             // Only the board's own problems: the format is always right.
             check(!p.text.startsWith(QLatin1String("row has")) &&

@@ -7,20 +7,16 @@
 
 namespace wg {
 
-BoardView::BoardView(const Puzzle &puzzle, const TileImages &tiles, QWidget *parent)
+BoardView::BoardView(const Puzzle &puzzle, const TileSet &tiles, QWidget *parent)
     : QWidget(parent), m_puzzle(puzzle), m_tiles(tiles)
 {
     setFixedSize(Width, Height);
     // Every pixel is either a tile or the window's button-face background.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&tiles, &TileSet::changed, this, qOverload<>(&QWidget::update));
 }
 
-void BoardView::DrawCell(int c, int r)
-{
-    update(cellRect(c, r));
-}
-
-void BoardView::drawTile(Tile, int c, int r)
+void BoardView::updateCell(int c, int r)
 {
     update(cellRect(c, r));
 }
@@ -29,16 +25,16 @@ const QImage *BoardView::tileFor(char code) const
 {
     switch (code) {
     case CellWall:
-        return &m_tiles[int(Tile::Wall)];
+        return &m_tiles.image(Tile::Wall);
     case CellFloor:
-        return &m_tiles[int(Tile::Floor)];
+        return &m_tiles.image(Tile::Floor);
     case CellBox:
     case CellBoxOnTarget: // a box on a target looks like any box
-        return &m_tiles[int(Tile::Box)];
+        return &m_tiles.image(Tile::Box);
     case CellTarget:
-        return &m_tiles[int(Tile::Target)];
+        return &m_tiles.image(Tile::Target);
     case CellPlayer:
-        return &m_tiles[int(Tile::Player)];
+        return &m_tiles.image(Tile::Player);
     default:
         return nullptr; // outside the warehouse: the background shows
     }
@@ -54,13 +50,13 @@ void BoardView::paintBoard(QPainter &painter, const QRect &dirty) const
     const int r1 = qMin(BoardRows - 1, dirty.bottom() / TileSize);
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-            if (const QImage *tile = tileFor(m_puzzle.Board[cellIndex(c, r)]))
+            if (const QImage *tile = tileFor(m_puzzle.board[cellIndex(c, r)]))
                 painter.drawImage(c * TileSize, r * TileSize, *tile);
         }
     }
-    if (onBoard(m_puzzle.PlayerX, m_puzzle.PlayerY))
-        painter.drawImage(m_puzzle.PlayerX * TileSize, m_puzzle.PlayerY * TileSize,
-                          m_tiles[int(Tile::Player)]);
+    if (onBoard(m_puzzle.playerX, m_puzzle.playerY))
+        painter.drawImage(m_puzzle.playerX * TileSize, m_puzzle.playerY * TileSize,
+                          m_tiles.image(Tile::Player));
 
     // The raised etched frame lies over the edge cells' outer two pixels.
     if (QRect(2, 2, Width - 4, Height - 4).contains(dirty))

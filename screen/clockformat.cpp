@@ -55,11 +55,4 @@ QString ClockFormat::format(double days) const
     return dayPartFirst ? dayText + QLatin1Char(' ') + time : time + QLatin1Char(' ') + dayText;
 }
 
-double nowInDays()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return double(QDate(1899, 12, 30).daysTo(now.date())) +
-           double(now.time().msecsSinceStartOfDay()) / (24.0 * 60 * 60 * 1000);
-}
-
 } // namespace wg

@@ -24,8 +24,4 @@ struct ClockFormat {
     QString format(double days) const;
 };
 
-// Now, as local date and time counted in days since 30 December 1899, the
-// epoch of the clock's start value; 0 therefore reads as midnight.
-double nowInDays();
-
 } // namespace wg

@@ -1,10 +1,13 @@
 #include "gamewindow.h"
 
 #include "audio.h"
+#include "boardview.h"
+#include "datafiles.h"
+#include "exposed.h"
+#include "game.h"
 #include "help.h"
-#include "levelfile.h"
-#include "moves.h"
 #include "report.h"
+#include "settings.h"
 #include "uistyle.h"
 
 #include <QApplication>
@@ -15,16 +18,19 @@
 #include <QMessageBox>
 #include <QToolButton>
 
-using namespace wg;
-
-double TFGame::StartTime = 0;
+namespace wg {
 
 namespace {
 
-const QString StepSound = QStringLiteral(".//music//step.wav");
-const QString PushSound = QStringLiteral(".//music//box.wav");
-const QString SolvedSound = QStringLiteral(".//music//done.wav");
-const QString TitleTune = QStringLiteral(".\\Music\\respect.mid");
+// The side panel's design: the clock label at (639, 112), 46 pixels wide,
+// centred on x = 662 like everything in the panel.
+constexpr int ClockDesignX = 639;
+constexpr int ClockDesignWidth = 46;
+constexpr int ClockY = 112;
+constexpr int ClockHeight = 13;
+constexpr int PanelCentreX = ClockDesignX + ClockDesignWidth / 2;
+// The widest the clock may grow: the side panel's inside.
+constexpr int ClockMaxWidth = 85;
 
 // A flat picture button that never takes the keyboard focus, so that every
 // key press stays with the window.
@@ -55,103 +61,170 @@ QFrame *bevel(QWidget *parent, const QRect &rect, int shape)
 
 } // namespace
 
-const ClockFormat &TFGame::clockFormat()
+const ClockFormat &GameWindow::clockFormat()
 {
     static const ClockFormat format = ClockFormat::fromLocale(QLocale::system());
     return format;
 }
 
-TFGame::TFGame(Links links, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+QRect GameWindow::clockLabelRect(const ClockFormat &format, const QFont &font)
+{
+    // Every hour of the day, with the widest minutes and seconds: the times
+    // differ only there, and in the morning or afternoon text.
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int hour = 0; hour < 24; ++hour) {
+        for (const int seconds : {0, 58 * 60 + 58, 59 * 60 + 59}) {
+            const double time = (hour * 3600.0 + seconds) / 86400.0;
+            widest = std::max(widest, metrics.horizontalAdvance(format.format(time)));
+        }
+    }
+    if (widest <= ClockDesignWidth)
+        return {ClockDesignX, ClockY, ClockDesignWidth, ClockHeight};
+    const int width = std::min(widest + 2, ClockMaxWidth);
+    return {PanelCentreX - width / 2, ClockY, width, ClockHeight};
+}
+
+GameWindow::GameWindow(Game &game, const TileSet &tiles, const Settings &settings,
+                       MediaPlayer &music, SoundEffects &sounds, QWidget *parent)
+    // A window of its own, not a dialog: a task bar lists it and brings it back
+    // when it is minimised. Fixed size, no maximise or minimise box.
+    : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_links(std::move(links))
+      m_game(game), m_settings(settings), m_music(music), m_sounds(sounds)
 {
     setWindowTitle(QStringLiteral("Игра"));
     setFixedSize(711, 418);
     setFocusPolicy(Qt::StrongFocus);
+
+    m_boardView = new BoardView(game.puzzle(), tiles, this);
+    m_boardView->move(11, 9);
+    m_boardView->setAfterPaint([this] {
+        // A folder that cannot be entered any more is no reason to stop.
+        if (!m_dataFolder.isEmpty())
+            QDir::setCurrent(m_dataFolder);
+    });
     buildControls();
 
-    Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
-    Timer1.start();
+    connect(&game, &Game::cellChanged, m_boardView, &BoardView::updateCell);
+    connect(&game, &Game::moveCountChanged, this,
+            [this](int count) { m_moveCountLabel->setText(QString::number(count)); });
+    connect(&game, &Game::moved, this, &GameWindow::showMove);
+    connect(&game, &Game::solved, this, [this] { guarded([this] { finishSolvedLevel(); }); });
+
+    // The clock ticks from the start of the run; until the first level it
+    // shows the time of day, on a hidden window.
+    m_clockTimer.setInterval(1000);
+    connect(&m_clockTimer, &QTimer::timeout, this, [this] { guarded([this] { showClock(); }); });
+    m_clockTimer.start();
 }
 
-void TFGame::buildControls()
+void GameWindow::buildControls()
 {
-    PBoxL = new BoardView(m_puzzle, *m_links.tiles, this);
-    PBoxL->move(11, 9);
-    PBoxL->setAfterPaint([this] {
-        // A directory that cannot be entered any more is no reason to stop.
-        if (!StartDir.isEmpty())
-            QDir::setCurrent(StartDir);
-    });
-
     bevel(this, QRect(616, 8, 93, 401), QFrame::Box | QFrame::Raised);
     placeLabel(this, QStringLiteral("Число ходов:"), 624, 24, color::Navy);
     bevel(this, QRect(637, 45, 50, 19), QFrame::Panel | QFrame::Raised);
-    LHod = placeLabel(this, QStringLiteral("0"), 639, 48, color::Navy, 11, QSize(45, 13));
-    LHod->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_moveCountLabel =
+        placeLabel(this, QStringLiteral("0"), 639, 48, color::Navy, 11, QSize(45, 13));
+    m_moveCountLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
     placeLabel(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
-    bevel(this, QRect(637, 109, 50, 19), QFrame::Panel | QFrame::Raised);
-    LTime = placeLabel(this, QString(), 639, 112, color::Navy, 11, QSize(46, 13));
-    LTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_clockLabel = placeLabel(this, QString(), 0, 0, color::Navy, 11, QSize(1, 1));
+    const QRect clock = clockLabelRect(clockFormat(), m_clockLabel->font());
+    m_clockLabel->setGeometry(clock);
+    m_clockLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    bevel(this, clock.adjusted(-2, -3, 2, 3), QFrame::Panel | QFrame::Raised);
     bevel(this, QRect(618, 150, 90, 2), QFrame::HLine | QFrame::Sunken);
 
-    SBU = pictureButton(this, 648, 168, QStringLiteral("arrow_up"));
-    SBL = pictureButton(this, 624, 192, QStringLiteral("arrow_left"));
-    SBD = pictureButton(this, 648, 192, QStringLiteral("arrow_down"));
-    SBR = pictureButton(this, 672, 192, QStringLiteral("arrow_right"));
+    const auto onClick = [this](QToolButton *button, auto handler) {
+        connect(button, &QToolButton::clicked, this, [handler] { guarded(handler); });
+    };
+    onClick(pictureButton(this, 648, 168, QStringLiteral("arrow_up")),
+            [this] { movePlayer(DirUp); });
+    onClick(pictureButton(this, 624, 192, QStringLiteral("arrow_left")),
+            [this] { movePlayer(DirLeft); });
+    onClick(pictureButton(this, 648, 192, QStringLiteral("arrow_down")),
+            [this] { movePlayer(DirDown); });
+    onClick(pictureButton(this, 672, 192, QStringLiteral("arrow_right")),
+            [this] { movePlayer(DirRight); });
     placeLabel(this, QStringLiteral("  Движение (клавиатура)"), 624, 224, color::Purple, 11,
                QSize(81, 33), true);
-    SBPereigr = pictureButton(this, 649, 272, QStringLiteral("restart"),
-                              QStringLiteral("Начать уровень с начала"));
+    onClick(pictureButton(this, 649, 272, QStringLiteral("restart"),
+                          QStringLiteral("Начать уровень с начала")),
+            [this] { restartLevel(); });
     placeLabel(this, QStringLiteral("Заново    [F12]"), 639, 304, color::Purple, 11, QSize(48, 26),
                true);
-    SBMinim = pictureButton(this, 650, 342, QStringLiteral("minimize"),
-                            QStringLiteral("Минимизировать приложение"));
+    onClick(pictureButton(this, 650, 342, QStringLiteral("minimize"),
+                          QStringLiteral("Минимизировать приложение")),
+            [this] { minimizeGame(); });
     placeLabel(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
-
-    const auto onClick = [this](QToolButton *button, auto handler) {
-        connect(button, &QToolButton::clicked, this, [handler] { guarded([&] { handler(); }); });
-    };
-    onClick(SBU, [this] { Move(DirUp); });
-    onClick(SBL, [this] { Move(DirLeft); });
-    onClick(SBD, [this] { Move(DirDown); });
-    onClick(SBR, [this] { Move(DirRight); });
-    onClick(SBPereigr, [this] { SBPereigrClick(); });
-    onClick(SBMinim, [this] { SBMinimClick(); });
 }
 
-void TFGame::showEvent(QShowEvent *event)
+QString GameWindow::moveCountText() const
+{
+    return m_moveCountLabel->text();
+}
+
+QString GameWindow::clockText() const
+{
+    return m_clockLabel->text();
+}
+
+void GameWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Once per opening, before the window takes any input; not when the
-    // window merely comes back from being minimised.
+    // Once per opening, as soon as the window is on screen (so a report shows
+    // over it) and before it takes input; not when it merely comes back from
+    // being minimised.
     if (!event->spontaneous())
-        guarded([this] { FormActivate(); });
+        whenExposed(this, [this] { guarded([this] { startLevel(); }); });
 }
 
-void TFGame::FormActivate()
+void GameWindow::startLevel()
 {
-    m_links.titleWindow->hide();
-    MoveNo = 1;
-    if (!Timer1.isActive()) // a running clock keeps its one-second beat
-        Timer1.start();
-    StartTime = nowInDays();
-    LHod->setText(QStringLiteral("0"));
-    setWindowTitle(QStringLiteral(" Уровень ") + QString::number(m_links.levelNo()));
-    m_links.player->Close();
-    if (m_links.musicOn()) {
-        m_links.player->setFileName(QStringLiteral(".\\Music\\") + m_links.tuneName() +
-                                    QStringLiteral(".mid"));
-        m_links.player->Open();
-        m_links.player->Play();
+    emit levelStarting();
+    if (!m_clockTimer.isActive()) // a running clock keeps its one-second beat
+        m_clockTimer.start();
+    m_game.start();
+    setWindowTitle(QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber()));
+    // No sound card, no soundfont: the level is played in silence.
+    guarded([this] { startLevelTune(); });
+    try {
+        m_game.loadLevel();
+    } catch (const Failure &failure) {
+        // No other level may be played under this one's caption: back to the chooser.
+        reportFailure(failure.text());
+        close();
     }
-    LoadLevel(m_puzzle, m_links.levelNo(), [this](int c, int r) { PBoxL->DrawCell(c, r); });
-    PBoxL->update();
 }
 
-void TFGame::keyPressEvent(QKeyEvent *event)
+void GameWindow::startLevelTune()
+{
+    m_music.close();
+    if (!m_settings.music())
+        return;
+    m_music.setFileName(m_game.tuneFile());
+    m_music.open();
+    m_music.play();
+}
+
+void GameWindow::restartLevel()
+{
+    QApplication::beep();
+    startLevel();
+}
+
+void GameWindow::minimizeGame()
+{
+    showMinimized();
+}
+
+void GameWindow::movePlayer(int direction)
+{
+    m_game.move(direction);
+}
+
+void GameWindow::keyPressEvent(QKeyEvent *event)
 {
     guarded([&] {
         switch (event->key()) {
@@ -159,19 +232,19 @@ void TFGame::keyPressEvent(QKeyEvent *event)
             close();
             break;
         case Qt::Key_Left:
-            Move(DirLeft);
+            movePlayer(DirLeft);
             break;
         case Qt::Key_Up:
-            Move(DirUp);
+            movePlayer(DirUp);
             break;
         case Qt::Key_Right:
-            Move(DirRight);
+            movePlayer(DirRight);
             break;
         case Qt::Key_Down:
-            Move(DirDown);
+            movePlayer(DirDown);
             break;
         case Qt::Key_F12:
-            SBPereigrClick();
+            restartLevel();
             break;
         case Qt::Key_F1:
             helpContext(HelpContext);
@@ -182,73 +255,58 @@ void TFGame::keyPressEvent(QKeyEvent *event)
     });
 }
 
-void TFGame::Move(int direction)
+void GameWindow::showMove(const MoveOutcome &outcome)
 {
-    const MoveOutcome out = TryMove(m_puzzle, direction);
-    if (out.result == MoveResult::Nothing)
-        return;
-
-    PBoxL->DrawCell(out.fromX, out.fromY);
-    if (out.result == MoveResult::Stepped) {
-        LHod->setText(QString::number(MoveNo++));
-        PBoxL->drawTile(Tile::Player, out.toX, out.toY);
-        playSound(StepSound);
+    m_boardView->updateCell(outcome.fromX, outcome.fromY);
+    m_boardView->updateCell(outcome.toX, outcome.toY);
+    if (outcome.result == MoveResult::Stepped) {
+        playSound(datafiles::stepSound());
         return;
     }
-    PBoxL->drawTile(Tile::Player, out.toX, out.toY);
-    PBoxL->drawTile(Tile::Box, out.boxX, out.boxY);
-    LHod->setText(QString::number(MoveNo++));
-    playSound(PushSound);
-    if (out.result != MoveResult::Solved)
-        return;
+    m_boardView->updateCell(outcome.boxX, outcome.boxY);
+    playSound(datafiles::pushSound());
+}
 
-    Timer1.stop();
-    m_links.player->Close();
-    playSound(SolvedSound);
+void GameWindow::finishSolvedLevel()
+{
+    m_clockTimer.stop(); // the time shown stays
+    m_music.close();
+    playSound(datafiles::solvedSound());
     QMessageBox notice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"),
                        QMessageBox::Ok);
     notice.exec();
     close();
 }
 
-void TFGame::playSound(const QString &name)
+void GameWindow::playSound(const QString &name)
 {
-    if (m_links.soundOn())
-        m_links.sounds->play(name);
+    if (m_settings.sounds())
+        m_sounds.play(name);
 }
 
-void TFGame::SBPereigrClick()
+void GameWindow::showClock()
 {
-    QApplication::beep();
-    FormActivate();
+    m_clockLabel->setText(clockFormat().format(nowInDays() - m_game.startTime()));
 }
 
-void TFGame::SBMinimClick()
-{
-    showMinimized();
-}
-
-void TFGame::Timer1Timer()
-{
-    LTime->setText(clockFormat().format(nowInDays() - StartTime));
-}
-
-void TFGame::done(int result)
+void GameWindow::done(int result)
 {
     // The window closes even when the title tune cannot be opened: that is
     // reported, but a game window that could never be closed again would be
     // worse.
-    guarded([this] { FormClose(); });
+    guarded([this] { returnToTitle(); });
     QDialog::done(result);
 }
 
-void TFGame::FormClose()
+void GameWindow::returnToTitle()
 {
-    m_links.titleWindow->show();
-    LHod->setText(QStringLiteral("0"));
-    m_links.player->Close();
-    m_links.player->setFileName(TitleTune);
-    m_links.player->Open();
-    if (m_links.musicOn())
-        m_links.player->Play();
+    emit closed();
+    m_moveCountLabel->setText(QStringLiteral("0"));
+    m_music.close();
+    m_music.setFileName(datafiles::titleTune());
+    m_music.open();
+    if (m_settings.music())
+        m_music.play();
 }
+
+} // namespace wg

@@ -1,73 +1,69 @@
 #pragma once
 
-#include "board.h"
-#include "boardview.h"
 #include "clockformat.h"
 
 #include <QDialog>
 #include <QTimer>
-#include <functional>
 
+class QFrame;
 class QLabel;
 class QToolButton;
-class QFrame;
 
 namespace wg {
-class MediaPlayer;
-class SoundEffects;
-} // namespace wg
 
-// The window in which a level is played, opened modally from the title
-// window. It shows the board, the move count and the clock; every key press
-// comes to it, since none of its controls takes the keyboard focus.
-class TFGame : public QDialog {
+class BoardView;
+class Game;
+class MediaPlayer;
+class Settings;
+class SoundEffects;
+class TileSet;
+struct MoveOutcome;
+
+// The window a level is played in, opened modally (exec()) once the level is
+// chosen in the game. Every opening starts the chosen level afresh: count,
+// clock, tune and board. It forwards keys and buttons to the game and shows
+// what the game reports; none of its controls takes the keyboard focus, so
+// every key comes to the window.
+class GameWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // What the game window uses of the windows around it.
-    struct Links {
-        QWidget *titleWindow = nullptr;        // hidden while a level is played
-        wg::MediaPlayer *player = nullptr;     // the title window's music player
-        wg::SoundEffects *sounds = nullptr;    // step, push and solved sounds
-        const wg::TileImages *tiles = nullptr; // the options window's tile images
-        std::function<bool()> musicOn;         // the options window's "Музыка" box
-        std::function<bool()> soundOn;         // the options window's "Звуки" box
-        std::function<int()> levelNo;          // the level chosen in the title window
-        std::function<QString()> tuneName;     // "waterloo" or "europe"
-    };
+    /* every reference outlives the window */
+    GameWindow(Game &game, const TileSet &tiles, const Settings &settings, MediaPlayer &music,
+               SoundEffects &sounds, QWidget *parent = nullptr);
 
-    /* every pointer and function in links is set and outlives the window */
-    explicit TFGame(Links links, QWidget *parent = nullptr);
+    // The folder the game's data is found in, made current again after every
+    // repaint of the board; empty: none.
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
+    const QString &dataFolder() const { return m_dataFolder; }
 
-    // The directory the game's data is found in, saved by the title window at
-    // start and made current again after every repaint of the board.
-    QString StartDir;
+    // What the side panel shows.
+    QString moveCountText() const;
+    QString clockText() const;
 
-    // The program-wide puzzle: the level being played or the last one played.
-    const wg::Puzzle &puzzle() const { return m_puzzle; }
-    int moveNo() const { return MoveNo; }
-
-    // Moves with a direction code, as the arrow keys and buttons do.
-    void Move(int direction);
-
-    QLabel *LHod = nullptr;
-    QLabel *LTime = nullptr;
-    QToolButton *SBU = nullptr;
-    QToolButton *SBL = nullptr;
-    QToolButton *SBD = nullptr;
-    QToolButton *SBR = nullptr;
-    QToolButton *SBPereigr = nullptr;
-    QToolButton *SBMinim = nullptr;
-    wg::BoardView *PBoxL = nullptr;
-    QTimer Timer1;
-
-    // The program's start value of the level clock, in days; 0 before the first level.
-    static double StartTime;
-
-    // How the clock shows elapsed time: the system locale's long time format, read once.
-    static const wg::ClockFormat &clockFormat();
+    // The clock's format: the system locale's long time format, read once.
+    static const ClockFormat &clockFormat();
+    // Where the clock label stands for `format` shown in `font`: the design's
+    // 46 pixels when every time of day fits them, else as wide as the widest
+    // time of day needs, centred in the side panel. Its frame is 2 pixels
+    // larger on every side.
+    static QRect clockLabelRect(const ClockFormat &format, const QFont &font);
 
     static constexpr int HelpContext = 40;
+
+signals:
+    // A level is about to start: the window is on screen (the title window hides).
+    void levelStarting();
+    // The window has closed, by Esc, its close box or a solved level.
+    void closed();
+
+public slots:
+    // Starts the chosen level afresh, with a beep, as F12 does.
+    void restartLevel();
+    // Minimises the game; a task bar or the window manager brings it back.
+    void minimizeGame();
+    // Moves the player; one of DirLeft, DirRight, DirUp, DirDown.
+    void movePlayer(int direction);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -76,14 +72,24 @@ protected:
 
 private:
     void buildControls();
-    void FormActivate();
-    void FormClose();
-    void SBPereigrClick();
-    void SBMinimClick();
-    void Timer1Timer();
+    void startLevel();
+    void startLevelTune();
+    void showMove(const MoveOutcome &outcome);
+    void finishSolvedLevel();
+    void returnToTitle();
+    void showClock();
     void playSound(const QString &name);
 
-    Links m_links;
-    wg::Puzzle m_puzzle;
-    qint32 MoveNo = 1;
+    Game &m_game;
+    const Settings &m_settings;
+    MediaPlayer &m_music;
+    SoundEffects &m_sounds;
+    QString m_dataFolder;
+
+    BoardView *m_boardView = nullptr;
+    QLabel *m_moveCountLabel = nullptr;
+    QLabel *m_clockLabel = nullptr;
+    QTimer m_clockTimer;
 };
+
+} // namespace wg

@@ -1,5 +1,6 @@
 #include "tileset.h"
 
+#include "datafiles.h"
 #include "datapath.h"
 #include "failure.h"
 
@@ -111,6 +112,12 @@ std::array<QImage, TileCount> cutTiles(const QImage &strip)
         tiles[i] = strip.copy(i * TileSize, 0, TileSize, TileSize)
                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return tiles;
+}
+
+void TileSet::load(const QString &set)
+{
+    m_images = cutTiles(readTileStrip(datafiles::tileStripFile(set)));
+    emit changed();
 }
 
 } // namespace wg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <array>
 
@@ -30,5 +31,31 @@ QImage decodeTileStrip(QByteArrayView bytes);
 // The five 20x20 tiles: the strip's top-left 100x20 pixels, cut unscaled.
 /* strip.width() >= 100, strip.height() >= 20 */
 std::array<QImage, TileCount> cutTiles(const QImage &strip);
+
+// The five tile images the board is drawn with. Empty images draw nothing.
+using TileImages = std::array<QImage, TileCount>;
+
+// The tiles of the chosen tile set, read from its strip once per choice.
+class TileSet : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Empty until a strip has loaded.
+    const TileImages &images() const { return m_images; }
+    const QImage &image(Tile tile) const { return m_images[int(tile)]; }
+
+    // Reads the strip of tile set `set` (the stored text, used as it stands)
+    // and cuts its tiles. Throws the failures of readTileStrip; the tiles
+    // shown so far then stay.
+    void load(const QString &set);
+
+signals:
+    void changed();
+
+private:
+    TileImages m_images;
+};
 
 } // namespace wg

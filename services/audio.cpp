@@ -113,7 +113,7 @@ struct AudioDevice {
     {
         AudioDevice &d = instance();
         for (MediaPlayer *p = players; p; p = p->m_nextLive)
-            p->Close();
+            p->close();
         Mix_HaltChannel(-1);
         for (Mix_Chunk *chunk : std::as_const(d.chunks)) {
             if (chunk)
@@ -152,7 +152,7 @@ MediaPlayer::MediaPlayer()
 
 MediaPlayer::~MediaPlayer()
 {
-    Close();
+    close();
     for (MediaPlayer **p = &AudioDevice::players; *p; p = &(*p)->m_nextLive) {
         if (*p == this) {
             *p = m_nextLive;
@@ -161,9 +161,9 @@ MediaPlayer::~MediaPlayer()
     }
 }
 
-void MediaPlayer::Open()
+void MediaPlayer::open()
 {
-    Close();
+    close();
     if (!AudioDevice::ready())
         throw Failure(AudioDevice::instance().error);
 
@@ -190,7 +190,7 @@ void MediaPlayer::Open()
     m_started = false;
 }
 
-void MediaPlayer::Play()
+void MediaPlayer::play()
 {
     if (!m_music || m_started)
         return;
@@ -200,7 +200,7 @@ void MediaPlayer::Play()
     }
 }
 
-void MediaPlayer::Close()
+void MediaPlayer::close()
 {
     if (!m_music)
         return;

@@ -39,13 +39,13 @@ public:
     // error code" when it has none), with the device's error text when there
     // is no device, and when a MIDI tune finds no usable soundfont; nothing is
     // open after a failure.
-    void Open();
+    void open();
     // Starts the open tune from where it stands and returns at once. The tune
     // plays once: after it has ended, Play starts nothing until the next Open.
     // Does nothing when no tune is open or it is already playing.
-    void Play();
+    void play();
     // Stops playback and releases the tune; does nothing when none is open.
-    void Close();
+    void close();
 
     bool isOpen() const noexcept { return m_music != nullptr; }
     // True while this player's tune is sounding.

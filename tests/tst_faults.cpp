@@ -200,8 +200,8 @@ Seen TestFaults::playLevel(int level, const std::function<void()> &inGame)
         const wg::Puzzle before = FGame->puzzle();
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}) {
             QTest::keyClick(FGame, key);
-            seen.moved = seen.moved || FGame->puzzle().PlayerX != before.PlayerX ||
-                         FGame->puzzle().PlayerY != before.PlayerY;
+            seen.moved = seen.moved || FGame->puzzle().playerX != before.playerX ||
+                         FGame->puzzle().playerY != before.playerY;
         }
         mark = m_watch->seen.size();
         QTest::keyClick(FGame, Qt::Key_Escape);
@@ -336,7 +336,7 @@ void TestFaults::missingData()
         QVERIFY(seen.gameClosed);
         QCOMPARE(seen.onClose, titleTuneFails ? QStringList{titleReport} : QStringList());
         if (!onOpen.isEmpty()) // a level whose tune failed is not loaded
-            QCOMPARE(FGame->puzzle().Board, empty.Board);
+            QCOMPARE(FGame->puzzle().board, empty.board);
     }
     // A missing strip writes no set number back, and the images stay empty.
     const bool stripMissing = !atStart.filter(QStringLiteral(".bmp")).isEmpty();
@@ -362,9 +362,9 @@ void TestFaults::levelVanishesBeforeRestart()
     });
     QCOMPARE(restartReport, QStringLiteral("Cannot open file .\\Levels\\St1.lev."));
     // Nothing of the board changed, the player included.
-    QCOMPARE(afterRestart.Board, atRemoval.Board);
-    QCOMPARE(afterRestart.PlayerX, atRemoval.PlayerX);
-    QCOMPARE(afterRestart.PlayerY, atRemoval.PlayerY);
+    QCOMPARE(afterRestart.board, atRemoval.board);
+    QCOMPARE(afterRestart.playerX, atRemoval.playerX);
+    QCOMPARE(afterRestart.playerY, atRemoval.playerY);
     QVERIFY(seen.gameClosed);
     QCOMPARE(seen.onClose, QStringList());
 }
@@ -520,7 +520,7 @@ void TestFaults::brokenLevelFile()
                  {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right})
                 QTest::keyClick(FGame, key);
             stayedOnBoard =
-                stayedOnBoard && wg::onBoard(FGame->puzzle().PlayerX, FGame->puzzle().PlayerY);
+                stayedOnBoard && wg::onBoard(FGame->puzzle().playerX, FGame->puzzle().playerY);
         }
     });
     QVERIFY(seen.gameClosed);
@@ -529,11 +529,11 @@ void TestFaults::brokenLevelFile()
              report.isEmpty() ? QStringList() : QStringList{report + QLatin1Char('.')});
     QCOMPARE(seen.onClose, QStringList());
     if (loads) {
-        QVERIFY(shown.Board != level2.Board);
+        QVERIFY(shown.board != level2.board);
     } else {
-        QCOMPARE(shown.Board, level2.Board);
-        QCOMPARE(shown.PlayerX, level2.PlayerX);
-        QCOMPARE(shown.PlayerY, level2.PlayerY);
+        QCOMPARE(shown.board, level2.board);
+        QCOMPARE(shown.playerX, level2.playerX);
+        QCOMPARE(shown.playerY, level2.playerY);
     }
 }
 

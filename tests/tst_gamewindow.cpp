@@ -158,7 +158,7 @@ void TestGameWindow::refusedMoveCountsNothing()
     QTest::keyClick(m_game.get(), Qt::Key_Left); // wall
     QCOMPARE(m_game->LHod->text(), QStringLiteral("0"));
     QCOMPARE(m_game->moveNo(), 1);
-    QCOMPARE(QPoint(m_game->puzzle().PlayerX, m_game->puzzle().PlayerY), QPoint(1, 1));
+    QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
 }
 
 void TestGameWindow::restart_data()
@@ -184,7 +184,7 @@ void TestGameWindow::restart()
     QCOMPARE(m_game->LHod->text(), QStringLiteral("0"));
     QCOMPARE(m_game->puzzle().at(2, 2), wg::CellBox);
     QCOMPARE(m_game->puzzle().at(3, 2), wg::CellFloor);
-    QCOMPARE(QPoint(m_game->puzzle().PlayerX, m_game->puzzle().PlayerY), QPoint(1, 1));
+    QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
     QCOMPARE(cellColour(*m_game, 1, 2), Colours[int(wg::Tile::Floor)]); // no stale player
     QCOMPARE(cellColour(*m_game, 2, 2), Colours[int(wg::Tile::Box)]);
     QTest::keyClick(m_game.get(), Qt::Key_Down);

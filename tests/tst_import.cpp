@@ -20,7 +20,7 @@ QString rowsAround(const wg::Puzzle &p, int width, int height)
         QString row;
         for (int c = left; c < left + width; ++c) {
             char code = p.at(c, r);
-            if (c == p.PlayerX && r == p.PlayerY)
+            if (c == p.playerX && r == p.playerY)
                 code = code == wg::CellTarget ? '+' : 'P';
             row += QLatin1Char(code);
         }
@@ -176,12 +176,12 @@ void TestImport::fileRoundTrip()
     }
     wg::Puzzle loaded;
     wg::placeLevel(loaded, wg::parseLevel(file, QStringLiteral("round trip")));
-    QCOMPARE(loaded.Board, puzzle->Board);
-    QCOMPARE(loaded.PlayerX, puzzle->PlayerX);
-    QCOMPARE(loaded.PlayerY, puzzle->PlayerY);
+    QCOMPARE(loaded.board, puzzle->board);
+    QCOMPARE(loaded.playerX, puzzle->playerX);
+    QCOMPARE(loaded.playerY, puzzle->playerY);
     // 7 wide and 6 tall, centred.
-    QCOMPARE(loaded.PlayerX, (wg::BoardCols - 7) / 2 + 3);
-    QCOMPARE(loaded.PlayerY, (wg::BoardRows - 6) / 2 + 2);
+    QCOMPARE(loaded.playerX, (wg::BoardCols - 7) / 2 + 3);
+    QCOMPARE(loaded.playerY, (wg::BoardRows - 6) / 2 + 2);
     QVERIFY(wg::levels::checkLevelText(file).empty());
 }
 
@@ -222,8 +222,8 @@ void TestImport::tool()
     wg::loadLevelFile(first, QStringLiteral("St5.lev"));
     wg::loadLevelFile(second, QStringLiteral("St6.lev"));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("St7.lev"))));
-    QCOMPARE(first.at(first.PlayerX + 1, first.PlayerY), wg::CellBox);
-    QCOMPARE(second.at(second.PlayerX + 2, second.PlayerY), wg::CellBox);
+    QCOMPARE(first.at(first.playerX + 1, first.playerY), wg::CellBox);
+    QCOMPARE(second.at(second.playerX + 2, second.playerY), wg::CellBox);
 
     // The files written pass the tool's own check.
     tool.start(QStringLiteral(WG_LEVELS_TOOL), {"check", "St5.lev", "St6.lev"});

@@ -33,7 +33,7 @@ QByteArray joined(const QList<QByteArray> &rows, const QByteArray &sep, const QB
 
 QString rowText(const wg::Puzzle &p, int r)
 {
-    return QString::fromLatin1(p.Board.data() + wg::cellIndex(0, r), wg::BoardCols);
+    return QString::fromLatin1(p.board.data() + wg::cellIndex(0, r), wg::BoardCols);
 }
 
 } // namespace
@@ -148,7 +148,7 @@ void TestLevelFile::failures()
 void TestLevelFile::playerStart()
 {
     wg::Puzzle p = fixture::puzzle("11111|15251|12251|11111");
-    QCOMPARE(QPoint(p.PlayerX, p.PlayerY), QPoint(3, 2));
+    QCOMPARE(QPoint(p.playerX, p.playerY), QPoint(3, 2));
     QCOMPARE(rowText(p, 1).left(5), QStringLiteral("12221"));
     QCOMPARE(rowText(p, 2).left(5), QStringLiteral("12221"));
 }
@@ -162,7 +162,7 @@ void TestLevelFile::actionSeesEveryCellInOrder()
     wg::placeLevel(p, cells, [&](int c, int r) {
         order << QPoint(c, r);
         if (r == 0 && c < 3)
-            seen += QLatin1Char(p.Board[wg::cellIndex(c, r)]);
+            seen += QLatin1Char(p.board[wg::cellIndex(c, r)]);
     });
     QCOMPARE(order.size(), wg::BoardCols * wg::BoardRows);
     QCOMPARE(order.first(), QPoint(0, 0));
@@ -185,9 +185,9 @@ void TestLevelFile::loadFromFile()
     f.close();
 
     wg::Puzzle p;
-    wg::LoadLevel(p, 7);
+    wg::loadLevel(p, 7);
     QDir::setCurrent(old);
-    QCOMPARE(QPoint(p.PlayerX, p.PlayerY), QPoint(1, 1));
+    QCOMPARE(QPoint(p.playerX, p.playerY), QPoint(1, 1));
     QCOMPARE(fixture::picture(p, "1111|1531|1141"), QStringLiteral("1111|1531|1141"));
 }
 
@@ -225,7 +225,7 @@ void TestLevelFile::failedLoadLeavesPuzzle()
     const wg::Puzzle before = p;
     int actions = 0;
     try {
-        wg::LoadLevel(p, 3, [&](int, int) { ++actions; });
+        wg::loadLevel(p, 3, [&](int, int) { ++actions; });
         QDir::setCurrent(old);
         QFAIL("loaded");
     } catch (const wg::Failure &f) {
@@ -233,14 +233,14 @@ void TestLevelFile::failedLoadLeavesPuzzle()
         QCOMPARE(f.text(), message);
     }
     QCOMPARE(actions, 0);
-    QVERIFY(p.Board == before.Board);
-    QCOMPARE(QPoint(p.PlayerX, p.PlayerY), QPoint(before.PlayerX, before.PlayerY));
+    QVERIFY(p.board == before.board);
+    QCOMPARE(QPoint(p.playerX, p.playerY), QPoint(before.playerX, before.playerY));
 }
 
 void TestLevelFile::fileName()
 {
-    QCOMPARE(wg::levelFileName(5), QStringLiteral(".\\Levels\\St5.lev"));
-    QCOMPARE(wg::levelFileName(28), QStringLiteral(".\\Levels\\St28.lev"));
+    QCOMPARE(wg::datafiles::levelFile(5), QStringLiteral(".\\Levels\\St5.lev"));
+    QCOMPARE(wg::datafiles::levelFile(28), QStringLiteral(".\\Levels\\St28.lev"));
 }
 
 QTEST_APPLESS_MAIN(TestLevelFile)

@@ -125,13 +125,13 @@ void TestLevels::replay()
 
     // Loaded the way the game window loads it, by name from the working directory.
     wg::Puzzle puzzle;
-    wg::LoadLevel(puzzle, n);
+    wg::loadLevel(puzzle, n);
     for (qsizetype i = 0; i < lurd.size(); ++i) {
         const char ch = lurd[i];
         const int index = int(QByteArrayView("lrud").indexOf(char(ch | 0x20)));
         QVERIFY2(index >= 0, qPrintable(QStringLiteral("letter %1").arg(i + 1)));
         const int direction = std::array{wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}[index];
-        const wg::MoveResult got = wg::TryMove(puzzle, direction).result;
+        const wg::MoveResult got = wg::tryMove(puzzle, direction).result;
         const bool last = i == lurd.size() - 1;
         wg::MoveResult expected = wg::MoveResult::Stepped;
         if (ch >= 'A' && ch <= 'Z')
@@ -147,7 +147,7 @@ void TestLevels::optimal()
 {
     QFETCH(int, n);
     wg::Puzzle puzzle;
-    wg::LoadLevel(puzzle, n);
+    wg::loadLevel(puzzle, n);
     wg::solver::Limits limits;
     limits.maxSeconds = 60;
     const wg::solver::Result r = wg::solver::solve(puzzle, limits);
@@ -160,8 +160,8 @@ void TestLevels::curve()
     std::vector<int> boxes, pushes;
     for (int n = 1; n <= LevelCount; ++n) {
         wg::Puzzle puzzle;
-        wg::LoadLevel(puzzle, n);
-        boxes.push_back(boxCount(puzzle.Board));
+        wg::loadLevel(puzzle, n);
+        boxes.push_back(boxCount(puzzle.board));
         pushes.push_back(pushCount(m_solutions[n]));
     }
     for (int i = 0; i < 3; ++i)

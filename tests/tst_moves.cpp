@@ -73,20 +73,20 @@ void TestMoves::tryMove()
     QFETCH(QString, after);
 
     wg::Puzzle puzzle = fixture::puzzle(before);
-    QCOMPARE(wg::TryMove(puzzle, direction).result, result);
+    QCOMPARE(wg::tryMove(puzzle, direction).result, result);
     QCOMPARE(fixture::picture(puzzle, before), after);
 }
 
 void TestMoves::outcomeCells()
 {
     wg::Puzzle puzzle = fixture::puzzle("111111|125321|111111");
-    const wg::MoveOutcome push = wg::TryMove(puzzle, wg::DirRight);
+    const wg::MoveOutcome push = wg::tryMove(puzzle, wg::DirRight);
     QCOMPARE(push.result, MoveResult::Pushed);
     QCOMPARE(QPoint(push.fromX, push.fromY), QPoint(2, 1));
     QCOMPARE(QPoint(push.toX, push.toY), QPoint(3, 1));
     QCOMPARE(QPoint(push.boxX, push.boxY), QPoint(4, 1));
 
-    const wg::MoveOutcome step = wg::TryMove(puzzle, wg::DirLeft);
+    const wg::MoveOutcome step = wg::tryMove(puzzle, wg::DirLeft);
     QCOMPARE(step.result, MoveResult::Stepped);
     QCOMPARE(QPoint(step.fromX, step.fromY), QPoint(3, 1));
     QCOMPARE(QPoint(step.toX, step.toY), QPoint(2, 1));

@@ -26,9 +26,9 @@ namespace {
 std::pair<int, int> reference(const wg::Puzzle &start)
 {
     auto key = [](const wg::Puzzle &p) {
-        std::string k{char(p.PlayerX), char(p.PlayerY)};
-        for (int i = 0; i < int(p.Board.size()); ++i) {
-            if (p.Board[i] == wg::CellBox || p.Board[i] == wg::CellBoxOnTarget)
+        std::string k{char(p.playerX), char(p.playerY)};
+        for (int i = 0; i < int(p.board.size()); ++i) {
+            if (p.board[i] == wg::CellBox || p.board[i] == wg::CellBoxOnTarget)
                 k.append({char(i % wg::BoardCols), char(i / wg::BoardCols)});
         }
         return k;
@@ -45,11 +45,11 @@ std::pair<int, int> reference(const wg::Puzzle &start)
             queue.erase(first);
         if (!seen.insert(key(p)).second)
             continue;
-        if (cost.first > 0 && wg::isSolved(p.Board))
+        if (cost.first > 0 && wg::isSolved(p.board))
             return cost;
         for (const int d : {wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}) {
             wg::Puzzle next = p;
-            const wg::MoveResult r = wg::TryMove(next, d).result;
+            const wg::MoveResult r = wg::tryMove(next, d).result;
             if (r != wg::MoveResult::Nothing)
                 queue[{cost.first + (r == wg::MoveResult::Stepped ? 0 : 1), cost.second + 1}]
                     .push_back(next);
@@ -129,9 +129,9 @@ void TestSolver::optimal()
     wg::Puzzle end = puzzle;
     for (const char ch : r.lurd) {
         const int d = std::string_view("lrud").find(char(std::tolower(ch)));
-        wg::TryMove(end, std::array{wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}[d]);
+        wg::tryMove(end, std::array{wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}[d]);
     }
-    QVERIFY(wg::isSolved(end.Board));
+    QVERIFY(wg::isSolved(end.board));
     QCOMPARE(int(std::count_if(r.lurd.begin(), r.lurd.end(), ::isupper)), r.pushes);
 }
 
@@ -210,8 +210,8 @@ void TestSolver::badInput()
         puzzle = fixture::puzzle(board);
     else {
         puzzle = fixture::puzzle(board + QStringLiteral("|5"));
-        puzzle.PlayerY = 0; // on the wall at (0, 0)
-        puzzle.PlayerX = 0;
+        puzzle.playerY = 0; // on the wall at (0, 0)
+        puzzle.playerX = 0;
     }
     const wg::solver::Result r = wg::solver::solve(puzzle);
     QCOMPARE(r.verdict, Verdict::Invalid);

@@ -282,7 +282,7 @@ private:
             }
         }
         Puzzle puzzle;
-        puzzle.Board.fill(' ');
+        puzzle.board.fill(' ');
         const int left = (BoardCols - (maxC - minC + 3)) / 2 + 1 - minC;
         const int top = (BoardRows - (maxR - minR + 3)) / 2 + 1 - minR;
         for (int r = -1; r <= m_h; ++r) {
@@ -298,11 +298,11 @@ private:
                             if (floorAt(c + dc, r + dr))
                                 code = CellWall;
                 }
-                puzzle.Board[cellIndex(left + c, top + r)] = code;
+                puzzle.board[cellIndex(left + c, top + r)] = code;
             }
         }
-        puzzle.PlayerX = left + m_player % m_w;
-        puzzle.PlayerY = top + m_player / m_w;
+        puzzle.playerX = left + m_player % m_w;
+        puzzle.playerY = top + m_player / m_w;
         return puzzle;
     }
 

@@ -156,8 +156,8 @@ int check(const Options &options)
         states += r.states;
         searchSeconds += r.seconds;
         const int boxes =
-            int(std::count(puzzle->Board.begin(), puzzle->Board.end(), CellBox) +
-                std::count(puzzle->Board.begin(), puzzle->Board.end(), CellBoxOnTarget));
+            int(std::count(puzzle->board.begin(), puzzle->board.end(), CellBox) +
+                std::count(puzzle->board.begin(), puzzle->board.end(), CellBoxOnTarget));
         switch (r.verdict) {
         case solver::Verdict::Solved:
             print(stdout, QStringLiteral("%1: ok: %2 %3, %4")

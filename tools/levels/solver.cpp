@@ -64,7 +64,7 @@ Map buildMap(const Puzzle &puzzle)
 {
     Map m;
     m.idOf.fill(-1);
-    const int px = puzzle.PlayerX, py = puzzle.PlayerY;
+    const int px = puzzle.playerX, py = puzzle.playerY;
     const char under = puzzle.at(px, py);
     if (under != CellFloor && under != CellTarget) {
         m.closed = false;
@@ -104,7 +104,7 @@ Map buildMap(const Puzzle &puzzle)
     const int n = m.size();
 
     for (int cell = 0; cell < BoardCols * BoardRows; ++cell) {
-        const char code = puzzle.Board[cell];
+        const char code = puzzle.board[cell];
         if (leaks[cell]) {
             m.closed = false;
             m.problems.push_back(problemAt(
@@ -118,12 +118,12 @@ Map buildMap(const Puzzle &puzzle)
                 problemAt(cell, QStringLiteral("target place out of the player's reach")));
     }
 
-    const int boxes = int(std::count_if(puzzle.Board.begin(), puzzle.Board.end(), isBoxCode));
-    const int targets = int(std::count_if(puzzle.Board.begin(), puzzle.Board.end(), isTargetCode));
+    const int boxes = int(std::count_if(puzzle.board.begin(), puzzle.board.end(), isBoxCode));
+    const int targets = int(std::count_if(puzzle.board.begin(), puzzle.board.end(), isTargetCode));
     if (boxes != targets)
         m.problems.push_back(
             {-1, -1, QStringLiteral("%1 box(es) but %2 target place(s)").arg(boxes).arg(targets)});
-    else if (std::find(puzzle.Board.begin(), puzzle.Board.end(), CellBox) == puzzle.Board.end())
+    else if (std::find(puzzle.board.begin(), puzzle.board.end(), CellBox) == puzzle.board.end())
         m.problems.push_back(
             {-1, -1, QStringLiteral("no box to push: the game only ends a level after a push")});
     if (!m.problems.empty())
@@ -137,7 +137,7 @@ Map buildMap(const Puzzle &puzzle)
             const int nc = c + Dx[d], nr = r + Dy[d];
             m.nb[f][d] = onBoard(nc, nr) ? m.idOf[cellIndex(nc, nr)] : int16_t(-1);
         }
-        const char code = puzzle.Board[cell];
+        const char code = puzzle.board[cell];
         if (isTargetCode(code)) {
             m.isTarget[f] = 1;
             m.targets.push_back(uint16_t(f));
@@ -789,7 +789,7 @@ int replayMismatch(Puzzle puzzle, const std::string &lurd)
         if (lurd[i] == '\0' || (!step && !push))
             return int(i + 1);
         const int d = step ? int(step - "lrud") : int(push - "LRUD");
-        const MoveResult got = TryMove(puzzle, GameDirection[d]).result;
+        const MoveResult got = tryMove(puzzle, GameDirection[d]).result;
         const bool pushed = got == MoveResult::Pushed || got == MoveResult::Solved;
         if (step ? got != MoveResult::Stepped : !pushed)
             return int(i + 1);

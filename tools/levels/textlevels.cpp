@@ -140,7 +140,7 @@ std::optional<Puzzle> textToPuzzle(const TextLevel &level, QString *error)
     }
 
     Puzzle puzzle;
-    puzzle.Board.fill(' ');
+    puzzle.board.fill(' ');
     const int left = (BoardCols - width) / 2, top = (BoardRows - height) / 2;
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < int(level.rows[r].size()); ++c) {
@@ -163,17 +163,17 @@ std::optional<Puzzle> textToPuzzle(const TextLevel &level, QString *error)
                 code = inside[size_t(r) * width + c] ? CellFloor : ' ';
                 break;
             }
-            puzzle.Board[cellIndex(left + c, top + r)] = code;
+            puzzle.board[cellIndex(left + c, top + r)] = code;
         }
     }
-    puzzle.PlayerX = left + px;
-    puzzle.PlayerY = top + py;
+    puzzle.playerX = left + px;
+    puzzle.playerY = top + py;
     return puzzle;
 }
 
 QByteArray levelFileText(const Puzzle &puzzle, QString *error)
 {
-    if (puzzle.at(puzzle.PlayerX, puzzle.PlayerY) != CellFloor) {
+    if (puzzle.at(puzzle.playerX, puzzle.playerY) != CellFloor) {
         *error = QStringLiteral("the player starts on a target place, which a level file "
                                 "cannot hold ('5' is the player on floor)");
         return {};
@@ -181,8 +181,8 @@ QByteArray levelFileText(const Puzzle &puzzle, QString *error)
     QByteArray text;
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
-            const bool player = c == puzzle.PlayerX && r == puzzle.PlayerY;
-            text.append(player ? CellPlayer : puzzle.Board[cellIndex(c, r)]);
+            const bool player = c == puzzle.playerX && r == puzzle.playerY;
+            text.append(player ? CellPlayer : puzzle.board[cellIndex(c, r)]);
         }
         text.append("\r\n");
     }

@@ -1,0 +1,57 @@
+#include "game.h"
+
+#include "datafiles.h"
+#include "datapath.h"
+#include "levelfile.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace wg {
+
+double nowInDays()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return double(QDate(1899, 12, 30).daysTo(now.date())) +
+           double(now.time().msecsSinceStartOfDay()) / (24.0 * 60 * 60 * 1000);
+}
+
+Game::Game(QObject *parent) : QObject(parent) {}
+
+QString Game::tuneFile() const
+{
+    return datafiles::tuneFile(m_tuneName);
+}
+
+bool Game::chooseLevel(int n)
+{
+    m_levelNumber = n;
+    m_tuneName = datafiles::levelTuneName(n);
+    return QFile::exists(resolveDataPath(datafiles::levelFile(n)));
+}
+
+void Game::start()
+{
+    m_startTime = nowInDays();
+    m_moveCount = 0;
+    emit moveCountChanged(m_moveCount);
+}
+
+void Game::loadLevel()
+{
+    wg::loadLevel(m_puzzle, m_levelNumber, [this](int c, int r) { emit cellChanged(c, r); });
+}
+
+MoveOutcome Game::move(int direction)
+{
+    const MoveOutcome outcome = tryMove(m_puzzle, direction);
+    if (outcome.result == MoveResult::Nothing)
+        return outcome;
+    emit moveCountChanged(++m_moveCount);
+    emit moved(outcome);
+    if (outcome.result == MoveResult::Solved)
+        emit solved();
+    return outcome;
+}
+
+} // namespace wg

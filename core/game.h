@@ -1,0 +1,77 @@
+#pragma once
+
+#include "board.h"
+#include "moves.h"
+
+#include <QObject>
+#include <QString>
+
+namespace wg {
+
+// Now, as local date and time counted in days since 30 December 1899, the
+// epoch of the level clock's start value; 0 therefore reads as midnight.
+double nowInDays();
+
+// The level being played, or the last one played: which level, its board and
+// the player, the moves made and when it started. Windows ask it to choose,
+// start and move, and follow its signals; the rules are decided here.
+//
+// A level is played as: chooseLevel(n) -> start() -> loadLevel() -> move()...
+// start() and loadLevel() again restart it. Between levels the board keeps the
+// last one played.
+class Game : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Game(QObject *parent = nullptr);
+
+    // The level last chosen; 0 before any is chosen.
+    int levelNumber() const { return m_levelNumber; }
+    // The chosen level's tune, "waterloo" for odd levels and "europe" for even
+    // ones; empty before a level is chosen.
+    const QString &tuneName() const { return m_tuneName; }
+    // The chosen level's tune file, as the game names it.
+    QString tuneFile() const;
+
+    const Puzzle &puzzle() const { return m_puzzle; }
+    // Steps and pushes made since start(); 0 at rest.
+    int moveCount() const { return m_moveCount; }
+    // When the level was last started, in days (see nowInDays); 0 before the first start.
+    double startTime() const { return m_startTime; }
+
+    // Makes `n` the level to play. True when its file exists (relative to the
+    // working directory): only then is there a level to open. The number and
+    // tune change either way.
+    bool chooseLevel(int n);
+
+    // Starts the count and the clock afresh. Does not touch the board.
+    void start();
+
+    // Reads the chosen level's file into the board; cellChanged is emitted for
+    // every cell as it is stored. Throws Failure ("Cannot open file %s", "List
+    // index out of bounds", no player start); the board then stays exactly as
+    // it was and nothing is emitted.
+    void loadLevel();
+
+    // One move in a direction (DirLeft, DirRight, DirUp, DirDown). A step or a
+    // push counts one move; a refused move changes nothing and emits nothing.
+    MoveOutcome move(int direction);
+
+signals:
+    void moveCountChanged(int count);
+    /* 0 <= c < BoardCols, 0 <= r < BoardRows */
+    void cellChanged(int c, int r);
+    // After a counted move, in this order: moved(outcome), then solved() when
+    // that push put the last box on a place.
+    void moved(const wg::MoveOutcome &outcome);
+    void solved();
+
+private:
+    int m_levelNumber = 0;
+    QString m_tuneName;
+    Puzzle m_puzzle;
+    int m_moveCount = 0;
+    double m_startTime = 0;
+};
+
+} // namespace wg

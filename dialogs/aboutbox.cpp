@@ -1,0 +1,73 @@
+#include "aboutbox.h"
+
+#include "uistyle.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace wg {
+
+namespace {
+
+// A label sized to its text, filling its rectangle with the window's green,
+// centred across the design rectangle `place` at its top.
+void addLine(QWidget *box, const QString &text, const QRect &place, const QColor &textColor,
+             int pixelSize)
+{
+    QLabel *label = placeLabel(box, text, 0, place.top(), textColor, pixelSize);
+    label->setAutoFillBackground(true);
+    label->move(place.center().x() - (label->width() - 1) / 2, place.top());
+}
+
+} // namespace
+
+AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setFixedSize(327, 182);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color::Green);
+    setPalette(pal);
+
+    addLine(this, QStringLiteral("Win Gruzon"), QRect(92, 28, 155, 29), color::Lime, 24);
+    addLine(this, QStringLiteral("version 1.1a"), QRect(124, 52, 98, 20), color::Lime, 16);
+    addLine(this, QStringLiteral("Авторы: команда Win Gruzon"), QRect(80, 80, 181, 13), color::Aqua,
+            11);
+    addLine(this, QStringLiteral("© 2026"), QRect(136, 96, 64, 17), color::Aqua, 11);
+    addLine(this, QStringLiteral("Лицензия: MIT"), QRect(108, 112, 120, 13), color::Yellow, 11);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(128, 136, 73, 25);
+    ok->setFont(classicFont(11));
+    ok->setDefault(true);
+    // OK is the cancel button too: Enter and Esc both press it.
+    connect(ok, &QPushButton::clicked, this, &QDialog::reject);
+
+    // No title bar, no frame: the window is the ellipse inscribed in it.
+    setMask(QRegion(0, 0, width(), height(), QRegion::Ellipse));
+}
+
+void AboutBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    // Corners (8, 5) and (318, 176), right and bottom exclusive.
+    painter.drawEllipse(QRect(QPoint(8, 5), QPoint(317, 175)));
+}
+
+void AboutBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        emit opened();
+}
+
+void AboutBox::done(int result)
+{
+    emit closed();
+    QDialog::done(result);
+}
+
+} // namespace wg

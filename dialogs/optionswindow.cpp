@@ -1,0 +1,207 @@
+#include "optionswindow.h"
+
+#include "audio.h"
+#include "help.h"
+#include "report.h"
+#include "settings.h"
+#include "tileset.h"
+#include "uistyle.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace wg {
+
+namespace {
+
+QFrame *bevel(QWidget *parent, const QRect &rect, QFrame::Shadow shadow)
+{
+    auto *frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::Panel | shadow);
+    frame->setGeometry(rect);
+    return frame;
+}
+
+void colour(QWidget *w, QPalette::ColorRole role, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, c);
+    w->setPalette(pal);
+}
+
+// The row of the tile set table whose number is `set`, or -1.
+int tileSetIndex(const QString &set)
+{
+    const auto &sets = tileSets();
+    for (int i = 0; i < int(sets.size()); ++i) {
+        if (sets[i].number == set)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &music,
+                             QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_settings(settings), m_tiles(tiles), m_music(music)
+{
+    setWindowTitle(QStringLiteral("Настройки игры"));
+    setWindowIcon(QIcon(QStringLiteral(":/options_icon.png")));
+    setFixedSize(223, 314);
+    setAutoFillBackground(true);
+    colour(this, QPalette::Window, Qt::black);
+    buildControls();
+
+    connect(&tiles, &TileSet::changed, this, &OptionsWindow::showTiles);
+    connect(&settings, &Settings::tileSetChanged, this, &OptionsWindow::showTileSet);
+    connect(&settings, &Settings::musicChanged, m_musicBox, [this](bool on) {
+        const QSignalBlocker quiet(m_musicBox);
+        m_musicBox->setChecked(on);
+    });
+    connect(&settings, &Settings::soundsChanged, m_soundsBox, [this](bool on) {
+        const QSignalBlocker quiet(m_soundsBox);
+        m_soundsBox->setChecked(on);
+    });
+}
+
+void OptionsWindow::buildControls()
+{
+    bevel(this, QRect(8, 8, 209, 209), QFrame::Raised);
+    bevel(this, QRect(16, 16, 193, 193), QFrame::Sunken);
+
+    auto *tileSetGroup = new QGroupBox(QStringLiteral("Набор рисунков"), this);
+    tileSetGroup->setGeometry(24, 24, 177, 89);
+    tileSetGroup->setFont(classicFont(11));
+    colour(tileSetGroup, QPalette::WindowText, color::Fuchsia);
+    m_tileSetButtons = new QButtonGroup(this);
+    auto *column = new QVBoxLayout(tileSetGroup);
+    column->setContentsMargins(8, 4, 4, 4);
+    column->setSpacing(0);
+    const auto &sets = tileSets();
+    for (int i = 0; i < int(sets.size()); ++i) {
+        auto *item = new QRadioButton(sets[i].caption, tileSetGroup);
+        item->setFont(classicFont(11));
+        colour(item, QPalette::WindowText, color::Fuchsia);
+        m_tileSetButtons->addButton(item, i);
+        column->addWidget(item);
+    }
+
+    // Previews in the order of the Tile enum: wall, player, floor, box, target.
+    const auto preview = [this](int x, int y, const QString &caption) {
+        auto *image = new QLabel(this);
+        image->setGeometry(x, y, TileSize, TileSize);
+        placeLabel(this, caption, x + 24, y, color::Red, 13);
+        m_tilePreviews.append(image);
+    };
+    preview(32, 176, QStringLiteral("Стена"));
+    preview(32, 152, QStringLiteral("Игрок"));
+    preview(112, 152, QStringLiteral("Пол"));
+    preview(112, 128, QStringLiteral("Ящик"));
+    preview(32, 128, QStringLiteral("Место"));
+
+    bevel(this, QRect(16, 224, 193, 49), QFrame::Raised);
+    bevel(this, QRect(24, 232, 177, 33), QFrame::Sunken);
+    const auto checkBox = [this](const QString &text, const QRect &rect) {
+        auto *box = new QCheckBox(text, this);
+        box->setGeometry(rect);
+        box->setFont(classicFont(11));
+        colour(box, QPalette::WindowText, color::Aqua);
+        box->setChecked(true);
+        return box;
+    };
+    m_musicBox = checkBox(QStringLiteral("Музыка"), QRect(40, 240, 73, 17));
+    m_soundsBox = checkBox(QStringLiteral("Звуки"), QRect(128, 240, 65, 17));
+
+    auto *closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setGeometry(72, 281, 75, 25);
+    closeButton->setFont(classicFont(11));
+    colour(closeButton, QPalette::ButtonText, color::Navy);
+    // No default button: Enter on a tile set must not close the window.
+    closeButton->setAutoDefault(false);
+
+    setTabOrder(m_tileSetButtons->button(0), m_musicBox);
+    setTabOrder(m_musicBox, closeButton);
+    setTabOrder(closeButton, m_soundsBox);
+
+    // Only real changes: choosing the set already chosen does nothing.
+    connect(m_tileSetButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            guarded([&] { chooseTileSet(id); });
+    });
+    connect(m_musicBox, &QCheckBox::toggled, this,
+            [this](bool on) { guarded([&] { setMusicOn(on); }); });
+    connect(m_soundsBox, &QCheckBox::toggled, this,
+            [this](bool on) { guarded([&] { setSoundsOn(on); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void OptionsWindow::loadSettings()
+{
+    m_settings.readAtStart();
+    m_tiles.load(m_settings.tileSet());
+    // The stored number is written back, and shown selected, once its strip
+    // has loaded.
+    if (const int index = tileSetIndex(m_settings.tileSet()); index >= 0)
+        m_settings.setTileSet(tileSets()[index].number);
+}
+
+void OptionsWindow::chooseTileSet(int index)
+{
+    const QString set = tileSets().at(index).number;
+    m_settings.setTileSet(set); // stored before its strip loads
+    m_tiles.load(set);
+}
+
+void OptionsWindow::setMusicOn(bool on)
+{
+    if (on) {
+        m_music.open(); // the tune the player holds, from its start
+        m_music.play();
+    } else {
+        m_music.close();
+    }
+    m_settings.setMusic(on);
+}
+
+void OptionsWindow::setSoundsOn(bool on)
+{
+    m_settings.setSounds(on);
+}
+
+void OptionsWindow::showTiles()
+{
+    for (int i = 0; i < m_tilePreviews.size(); ++i)
+        m_tilePreviews[i]->setPixmap(QPixmap::fromImage(m_tiles.image(Tile(i))));
+}
+
+void OptionsWindow::showTileSet(const QString &set)
+{
+    if (QAbstractButton *button = m_tileSetButtons->button(tileSetIndex(set))) {
+        const QSignalBlocker quiet(m_tileSetButtons);
+        button->setChecked(true);
+    }
+}
+
+void OptionsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not close this window: it has no cancel button.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    if (event->key() == Qt::Key_F1) {
+        guarded([] { helpContext(HelpContext); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace wg

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+
+namespace wg {
+
+class MediaPlayer;
+class Settings;
+class TileSet;
+
+// The options dialog: the tile set, music and sounds. It edits the settings
+// and follows them; choosing a set loads its tiles, switching music on or off
+// starts or stops the title tune at once.
+class OptionsWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    /* every reference outlives the window */
+    OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &music,
+                  QWidget *parent = nullptr);
+
+    // Reads the settings, writes back what the game always writes at start
+    // (the set number, and each switch stored as off) and loads the tiles
+    // of the stored set. Throws Failure: a strip that cannot be read, a
+    // refused write; what was done before stays.
+    void loadSettings();
+
+    static constexpr int HelpContext = 50;
+
+public slots:
+    /* 0 <= index < number of tile sets */
+    void chooseTileSet(int index);
+    void setMusicOn(bool on);
+    void setSoundsOn(bool on);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildControls();
+    void showTiles();
+    void showTileSet(const QString &set);
+
+    Settings &m_settings;
+    TileSet &m_tiles;
+    MediaPlayer &m_music;
+
+    QButtonGroup *m_tileSetButtons = nullptr; // ids: rows of the tile set table
+    QList<QLabel *> m_tilePreviews;           // in the order of the Tile enum
+    QCheckBox *m_musicBox = nullptr;
+    QCheckBox *m_soundsBox = nullptr;
+};
+
+} // namespace wg

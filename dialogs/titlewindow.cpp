@@ -1,0 +1,284 @@
+#include "titlewindow.h"
+
+#include "audio.h"
+#include "exposed.h"
+#include "game.h"
+#include "help.h"
+#include "report.h"
+#include "settings.h"
+#include "uistyle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSessionManager>
+
+namespace wg {
+
+namespace {
+
+// A level number: a navy square with a red number, which acts on a click.
+class LevelLabel : public QLabel {
+public:
+    LevelLabel(int n, QWidget *parent, std::function<void(int)> onClick)
+        : QLabel(QString::number(n), parent), m_level(n), m_onClick(std::move(onClick))
+    {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            guarded([this] { m_onClick(m_level); });
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    int m_level;
+    std::function<void(int)> m_onClick;
+};
+
+// The window's client area; a click on its bare background reveals the levels.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget *parent, std::function<void()> onBareClick)
+        : QWidget(parent), m_onBareClick(std::move(onBareClick))
+    {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
+            guarded(m_onBareClick);
+    }
+
+private:
+    std::function<void()> m_onBareClick;
+};
+
+QCursor pointingHand()
+{
+    // Hot spot at the top-left pixel: the tip of the finger.
+    const QPixmap hand(QStringLiteral(":/cursor.png"));
+    return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 0, 0);
+}
+
+} // namespace
+
+TitleWindow::TitleWindow(Game &game, const Settings &settings, MediaPlayer &music, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_game(game), m_settings(settings), m_music(music)
+{
+    setWindowTitle(QStringLiteral("Win Gruzon 1.1a"));
+    buildControls();
+    buildMenu();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TitleWindow::commitData);
+}
+
+void TitleWindow::buildControls()
+{
+    m_client = new ClientArea(this, [this] { showLevels(); });
+    m_client->setFixedSize(253, 226);
+    m_client->setAutoFillBackground(true);
+    QPalette pal = m_client->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    m_client->setPalette(pal);
+    setCentralWidget(m_client);
+
+    auto *logo = new QLabel(m_client);
+    logo->setGeometry(27, 11, 201, 41);
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+
+    m_creditLabel = placeLabel(m_client, QStringLiteral("© 2026 Команда Win Gruzon"), 32, 48,
+                               color::Red, 11, QSize(185, 13));
+    m_creditLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    m_splash = new QLabel(m_client);
+    m_splash->setGeometry(16, 72, 220, 105);
+    m_splash->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_splash->setPixmap(QPixmap(QStringLiteral(":/splash.png")));
+
+    const QCursor hand = pointingHand();
+    for (int n = 1; n <= datafiles::LevelCount; ++n) {
+        auto *label = new LevelLabel(n, m_client, [this](int level) { openLevel(level); });
+        label->setGeometry(16 + 32 * ((n - 1) % 7), 80 + 32 * ((n - 1) / 7), 29, 29);
+        label->setFont(classicFont(24));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        QPalette lp = label->palette();
+        lp.setColor(QPalette::Window, color::Navy);
+        lp.setColor(QPalette::WindowText, color::Red);
+        label->setPalette(lp);
+        label->setCursor(hand);
+        label->hide();
+        m_levelLabels[n - 1] = label;
+    }
+
+    m_invitation = placeLabel(m_client, QStringLiteral("Нажмите любую кнопку ! [F1] - справка"), 45,
+                              181, color::Aqua, 11, QSize(169, 32), true);
+    m_invitation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void TitleWindow::buildMenu()
+{
+    m_gameMenu = menuBar()->addMenu(QStringLiteral("&Игра"));
+    QAction *minimize = m_gameMenu->addAction(QStringLiteral("&Свернуть"));
+    QAction *options = m_gameMenu->addAction(QStringLiteral("&Опции..."));
+    m_gameMenu->addSeparator();
+    QAction *exit = m_gameMenu->addAction(QStringLiteral("&Выход"));
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&?"));
+    QAction *contents = m_helpMenu->addAction(QStringLiteral("&Справка по игре..."));
+    QAction *search = m_helpMenu->addAction(QStringLiteral("&Поиск по контексту..."));
+    QAction *helpOnHelp = m_helpMenu->addAction(QStringLiteral("&Как пользоваться справкой..."));
+    m_helpMenu->addSeparator();
+    QAction *about = m_helpMenu->addAction(QStringLiteral("&О программе..."));
+
+    const auto onTrigger = [this](QAction *action, auto handler) {
+        connect(action, &QAction::triggered, this, [handler] { guarded(handler); });
+    };
+    onTrigger(minimize, [this] { minimizeGame(); });
+    onTrigger(options, [this] { emit optionsRequested(); });
+    onTrigger(exit, [this] { close(); });
+    onTrigger(contents, [] { wg::helpContents(); });
+    onTrigger(search, [] { wg::helpPartialKey(); });
+    onTrigger(helpOnHelp, [] { wg::helpOnHelp(); });
+    onTrigger(about, [this] { emit aboutRequested(); });
+
+    // No menu item has a help context: F1 in an open menu asks for context 0.
+    m_gameMenu->installEventFilter(this);
+    m_helpMenu->installEventFilter(this);
+}
+
+bool TitleWindow::levelsShown() const
+{
+    return m_levelLabels.front()->isVisibleTo(this);
+}
+
+QRect TitleWindow::levelRect(int n) const
+{
+    const QLabel *label = m_levelLabels.at(n - 1);
+    return QRect(label->mapTo(this, QPoint(0, 0)), label->size());
+}
+
+void TitleWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_activated || event->spontaneous())
+        return;
+    m_activated = true;
+    // Once in the run, when the window is first on screen: the title tune
+    // starts after the window is up, and a report of it shows over it.
+    whenExposed(this, [this] { guarded([this] { activate(); }); });
+}
+
+void TitleWindow::activate()
+{
+    emit dataFolderFound(QDir::currentPath());
+    m_music.close();
+    m_music.setFileName(datafiles::titleTune());
+    m_music.open();
+    if (m_settings.music())
+        m_music.play();
+}
+
+void TitleWindow::keyPressEvent(QKeyEvent *event)
+{
+    guarded([&] {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        showLevels();
+        if (event->key() == Qt::Key_F1)
+            helpContext(HelpContext);
+    });
+}
+
+bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
+        (watched == m_gameMenu || watched == m_helpMenu)) {
+        guarded([] { helpContext(0); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TitleWindow::showLevels()
+{
+    for (QLabel *label : m_client->findChildren<QLabel *>())
+        label->show();
+    m_creditLabel->setText(QStringLiteral("Выберите уровень :"));
+    m_invitation->hide();
+    m_splash->hide();
+}
+
+void TitleWindow::openLevel(int n)
+{
+    if (m_game.chooseLevel(n))
+        emit levelChosen();
+}
+
+void TitleWindow::minimizeGame()
+{
+    showMinimized();
+}
+
+bool TitleWindow::confirmExit()
+{
+    // One question at a time: the box has no owner, so this window stays
+    // usable behind it and could ask again.
+    if (m_asking)
+        return false;
+    m_asking = true;
+    QApplication::beep();
+    QMessageBox question(QMessageBox::NoIcon, QStringLiteral("Выход из программы"),
+                         QStringLiteral("Вы уверены, что хотите покинуть игру?"),
+                         QMessageBox::Ok | QMessageBox::Cancel);
+    question.setDefaultButton(QMessageBox::Ok);
+    question.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    connect(&question, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    question.show();
+    question.activateWindow();
+    loop.exec();
+    m_asking = false;
+    return question.clickedButton() == question.button(QMessageBox::Ok);
+}
+
+void TitleWindow::closeEvent(QCloseEvent *event)
+{
+    bool confirmed = m_confirmedExit;
+    if (!confirmed)
+        guarded([&] { confirmed = confirmExit(); });
+    if (!confirmed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TitleWindow::commitData(QSessionManager &manager)
+{
+    // Log-out or shut-down: the same question; Cancel refuses it.
+    if (!manager.allowsInteraction())
+        return;
+    bool confirmed = false;
+    guarded([&] { confirmed = confirmExit(); });
+    manager.release();
+    if (!confirmed) {
+        manager.cancel();
+        return;
+    }
+    m_confirmedExit = true;
+    close();
+}
+
+} // namespace wg

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "datafiles.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QLabel;
+class QMenu;
+class QSessionManager;
+
+namespace wg {
+
+class Game;
+class MediaPlayer;
+class Settings;
+
+// The main window: a title screen that a key press or a click on its
+// background turns into the level chooser, for the rest of the run. A click
+// on a level number chooses that level in the game; the menu asks for the
+// options, the about box, the help and minimising. Closing it ends the
+// program, after the player confirms.
+class TitleWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /* every reference outlives the window */
+    TitleWindow(Game &game, const Settings &settings, MediaPlayer &music,
+                QWidget *parent = nullptr);
+
+    // True once the level numbers show.
+    bool levelsShown() const;
+    // Where level n's number is, in window coordinates; 1 <= n <= LevelCount.
+    QRect levelRect(int n) const;
+    // The menus, for the help's context 0 and for tests that open them.
+    QMenu *gameMenu() const { return m_gameMenu; }
+    QMenu *helpMenu() const { return m_helpMenu; }
+
+    // Asks the exit question; true when the player confirms.
+    bool confirmExit();
+
+    static constexpr int HelpContext = 10;
+
+signals:
+    // Once, when the window first shows: the folder the data is found in.
+    void dataFolderFound(const QString &folder);
+    // A level with a file was chosen in the game; open it.
+    void levelChosen();
+    void optionsRequested();
+    void aboutRequested();
+
+public slots:
+    // Turns the title screen into the level chooser; again: nothing changes.
+    void showLevels();
+    // Chooses level n in the game; levelChosen follows when its file exists.
+    void openLevel(int n);
+    void minimizeGame();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void activate();
+    void commitData(QSessionManager &manager);
+
+    Game &m_game;
+    const Settings &m_settings;
+    MediaPlayer &m_music;
+
+    QWidget *m_client = nullptr;
+    QLabel *m_creditLabel = nullptr;
+    QLabel *m_splash = nullptr;
+    QLabel *m_invitation = nullptr;
+    std::array<QLabel *, datafiles::LevelCount> m_levelLabels{};
+    QMenu *m_gameMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    bool m_activated = false;
+    bool m_asking = false;
+    bool m_confirmedExit = false;
+};
+
+} // namespace wg
