@@ -34,10 +34,11 @@ constexpr int ClockMaxWidth = 85;
 
 // A flat picture button that never takes the keyboard focus, so that every
 // key press stays with the window.
-QToolButton *pictureButton(QWidget *parent, int x, int y, const QString &picture,
+QToolButton *pictureButton(QWidget *parent, const char *name, int x, int y, const QString &picture,
                            const QString &tip = {})
 {
     auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, y, 25, 25);
     button->setFocusPolicy(Qt::NoFocus);
     QIcon icon(QStringLiteral(":/%1.png").arg(picture));
@@ -139,22 +140,22 @@ void GameWindow::buildControls()
     const auto onClick = [this](QToolButton *button, auto handler) {
         connect(button, &QToolButton::clicked, this, [handler] { guarded(handler); });
     };
-    onClick(pictureButton(this, 648, 168, QStringLiteral("arrow_up")),
+    onClick(pictureButton(this, "upButton", 648, 168, QStringLiteral("arrow_up")),
             [this] { movePlayer(DirUp); });
-    onClick(pictureButton(this, 624, 192, QStringLiteral("arrow_left")),
+    onClick(pictureButton(this, "leftButton", 624, 192, QStringLiteral("arrow_left")),
             [this] { movePlayer(DirLeft); });
-    onClick(pictureButton(this, 648, 192, QStringLiteral("arrow_down")),
+    onClick(pictureButton(this, "downButton", 648, 192, QStringLiteral("arrow_down")),
             [this] { movePlayer(DirDown); });
-    onClick(pictureButton(this, 672, 192, QStringLiteral("arrow_right")),
+    onClick(pictureButton(this, "rightButton", 672, 192, QStringLiteral("arrow_right")),
             [this] { movePlayer(DirRight); });
     placeLabel(this, QStringLiteral("  Движение (клавиатура)"), 624, 224, color::Purple, 11,
                QSize(81, 33), true);
-    onClick(pictureButton(this, 649, 272, QStringLiteral("restart"),
+    onClick(pictureButton(this, "restartButton", 649, 272, QStringLiteral("restart"),
                           QStringLiteral("Начать уровень с начала")),
             [this] { restartLevel(); });
     placeLabel(this, QStringLiteral("Заново    [F12]"), 639, 304, color::Purple, 11, QSize(48, 26),
                true);
-    onClick(pictureButton(this, 650, 342, QStringLiteral("minimize"),
+    onClick(pictureButton(this, "minimizeButton", 650, 342, QStringLiteral("minimize"),
                           QStringLiteral("Минимизировать приложение")),
             [this] { minimizeGame(); });
     placeLabel(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);

@@ -65,11 +65,17 @@ private:
 // caller's decision.
 class SoundEffects {
 public:
+    SoundEffects() = default;
+    virtual ~SoundEffects() = default;
+    SoundEffects(const SoundEffects &) = delete;
+    SoundEffects &operator=(const SoundEffects &) = delete;
+
     // Starts the sound and returns at once. All effects share one channel: a
     // new call cuts the sound still playing. Each file is loaded on its first
     // use and kept for the run; a missing or broken file (or no device) plays
-    // nothing and reports nothing.
-    void play(const QString &name);
+    // nothing and reports nothing. Virtual so that a test can listen to
+    // which effects the game plays.
+    virtual void play(const QString &name);
     // True while an effect is sounding.
     bool isPlaying() const;
 };

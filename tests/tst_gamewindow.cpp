@@ -1,10 +1,14 @@
 // The game window driven through real key and mouse events: moves, the move
-// count, the caption, restart, Esc, the solved notice and the closing.
+// count, the caption, restart, Esc, the solved notice, the sounds and the
+// closing, and the clock label's place for each kind of locale.
 
 #include "audio.h"
+#include "game.h"
 #include "gamewindow.h"
 #include "modalwatch.h"
 #include "report.h"
+#include "settings.h"
+#include "tileset.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -26,10 +30,12 @@ const QByteArray Level = "111111\r\n"
                          "111111\r\n" +
                          QByteArray(16, '\n');
 
-QRgb cellColour(TFGame &game, int c, int r)
-{
-    return game.PBoxL->grab().toImage().pixel(c * 20 + 10, r * 20 + 10);
-}
+// Listens to the effects the game plays instead of playing them.
+class RecordingSounds : public wg::SoundEffects {
+public:
+    void play(const QString &name) override { played << name; }
+    QStringList played;
+};
 
 } // namespace
 
@@ -47,20 +53,26 @@ private slots:
     void restart();
     void escapeCloses();
     void solvedNotice();
-    void missingLevelTune();
+    void levelTuneThatCannotOpen();
+    void levelFileThatCannotLoad();
     void clockTicks();
+    void clockLabelFitsTheLocale_data();
+    void clockLabelFitsTheLocale();
 
 private:
     void write(const QString &name, const QByteArray &bytes);
+    bool openLevel();
+    QRgb cellColour(int c, int r) const;
+    QToolButton *button(const char *name) const;
 
     QTemporaryDir m_dir;
-    QString m_oldDir;
     QWidget m_title;
-    wg::MediaPlayer m_player;
-    wg::SoundEffects m_sounds;
-    wg::TileImages m_tiles;
-    bool m_music = false;
-    std::unique_ptr<TFGame> m_game;
+    std::unique_ptr<wg::Settings> m_settings;
+    std::unique_ptr<wg::TileSet> m_tiles;
+    std::unique_ptr<wg::Game> m_game;
+    std::unique_ptr<wg::MediaPlayer> m_music;
+    RecordingSounds m_sounds;
+    std::unique_ptr<wg::GameWindow> m_window;
 };
 
 void TestGameWindow::write(const QString &name, const QByteArray &bytes)
@@ -72,93 +84,122 @@ void TestGameWindow::write(const QString &name, const QByteArray &bytes)
 
 void TestGameWindow::initTestCase()
 {
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toLocal8Bit());
     wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
-    for (int i = 0; i < wg::TileCount; ++i) {
-        m_tiles[i] = QImage(20, 20, QImage::Format_ARGB32_Premultiplied);
-        m_tiles[i].fill(Colours[i]);
-    }
     QDir(m_dir.path()).mkdir("Levels");
+    QDir(m_dir.path()).mkdir("graphics");
     write("Levels/St1.lev", Level);
-    m_oldDir = QDir::currentPath();
+    QImage strip(100, 20, QImage::Format_RGB32);
+    for (int i = 0; i < wg::TileCount; ++i) {
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                strip.setPixel(i * 20 + x, y, Colours[i]);
+    }
+    QVERIFY(strip.save(m_dir.filePath("graphics/Graphic1.bmp"), "BMP"));
     QDir::setCurrent(m_dir.path());
 }
 
 void TestGameWindow::init()
 {
-    TFGame::Links links;
-    links.titleWindow = &m_title;
-    links.player = &m_player;
-    links.sounds = &m_sounds;
-    links.tiles = &m_tiles;
-    links.musicOn = [this] { return m_music; };
-    links.soundOn = [] { return true; };
-    links.levelNo = [] { return 1; };
-    links.tuneName = [] { return QStringLiteral("waterloo"); };
-    m_music = false;
-    m_game = std::make_unique<TFGame>(std::move(links));
-    m_game->StartDir = m_dir.path();
+    m_settings = std::make_unique<wg::Settings>();
+    m_settings->setMusic(false);
+    m_tiles = std::make_unique<wg::TileSet>();
+    m_tiles->load(QStringLiteral("1"));
+    m_game = std::make_unique<wg::Game>();
+    QVERIFY(m_game->chooseLevel(1));
+    m_music = std::make_unique<wg::MediaPlayer>();
+    m_sounds.played.clear();
+    m_window = std::make_unique<wg::GameWindow>(*m_game, *m_tiles, *m_settings, *m_music, m_sounds);
+    m_window->setDataFolder(m_dir.path());
+    connect(m_window.get(), &wg::GameWindow::levelStarting, &m_title, &QWidget::hide);
+    connect(m_window.get(), &wg::GameWindow::closed, &m_title, &QWidget::show);
     m_title.show();
 }
 
 void TestGameWindow::cleanup()
 {
+    m_window.reset();
+    m_music.reset();
     m_game.reset();
+    m_tiles.reset();
+    m_settings.reset();
     QDir::setCurrent(m_dir.path());
+}
+
+// Opens the window on the chosen level and waits until the level has started.
+bool TestGameWindow::openLevel()
+{
+    m_window->open();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return false;
+    return QTest::qWaitFor([this] { return m_window->windowTitle().startsWith(' '); });
+}
+
+QRgb TestGameWindow::cellColour(int c, int r) const
+{
+    auto *board = m_window->childAt(11 + c * 20 + 10, 9 + r * 20 + 10);
+    return board->grab().toImage().pixel(c * 20 + 10, r * 20 + 10);
+}
+
+QToolButton *TestGameWindow::button(const char *name) const
+{
+    return m_window->findChild<QToolButton *>(QString::fromLatin1(name));
 }
 
 void TestGameWindow::opens()
 {
-    m_game->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
-    QCOMPARE(m_game->windowTitle(), QStringLiteral(" Уровень 1"));
+    QVERIFY(openLevel());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
     QVERIFY(!m_title.isVisible());
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("0"));
-    QCOMPARE(m_game->size(), QSize(711, 418));
-    QCOMPARE(m_game->PBoxL->geometry(), QRect(11, 9, 600, 400));
-    QCOMPARE(cellColour(*m_game, 1, 1), Colours[int(wg::Tile::Player)]);
-    QCOMPARE(cellColour(*m_game, 2, 1), Colours[int(wg::Tile::Box)]);
-    QCOMPARE(cellColour(*m_game, 3, 1), Colours[int(wg::Tile::Target)]);
-    QCOMPARE(cellColour(*m_game, 0, 0), Colours[int(wg::Tile::Wall)]);
-    QCOMPARE(cellColour(*m_game, 1, 2), Colours[int(wg::Tile::Floor)]);
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(m_window->size(), QSize(711, 418));
+    QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Player)]);
+    QCOMPARE(cellColour(2, 1), Colours[int(wg::Tile::Box)]);
+    QCOMPARE(cellColour(3, 1), Colours[int(wg::Tile::Target)]);
+    QCOMPARE(cellColour(0, 0), Colours[int(wg::Tile::Wall)]);
+    QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Floor)]);
     // Outside the warehouse only the window's background shows.
-    QCOMPARE(QColor(cellColour(*m_game, 20, 10)), m_game->palette().color(QPalette::Button));
+    QCOMPARE(QColor(cellColour(20, 10)), m_window->palette().color(QPalette::Button));
     // The picture buttons never take the focus, so keys stay with the window.
-    for (QToolButton *b :
-         {m_game->SBU, m_game->SBL, m_game->SBD, m_game->SBR, m_game->SBPereigr, m_game->SBMinim})
+    const auto buttons = m_window->findChildren<QToolButton *>();
+    QCOMPARE(buttons.size(), 6);
+    for (QToolButton *b : buttons)
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(m_game->SBPereigr->toolTip(), QStringLiteral("Начать уровень с начала"));
+    QCOMPARE(button("restartButton")->toolTip(), QStringLiteral("Начать уровень с начала"));
+    QCOMPARE(button("minimizeButton")->toolTip(), QStringLiteral("Минимизировать приложение"));
 }
 
 void TestGameWindow::movesWithKeysAndButtons()
 {
-    m_game->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
+    QVERIFY(openLevel());
 
-    QTest::keyClick(m_game.get(), Qt::Key_Down); // step
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("1"));
-    QCOMPARE(cellColour(*m_game, 1, 1), Colours[int(wg::Tile::Floor)]);
-    QCOMPARE(cellColour(*m_game, 1, 2), Colours[int(wg::Tile::Player)]);
+    QTest::keyClick(m_window.get(), Qt::Key_Down); // step
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
+    QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Floor)]);
+    QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Player)]);
 
-    QTest::mouseClick(m_game->SBU, Qt::LeftButton); // back up
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("2"));
+    QTest::mouseClick(button("upButton"), Qt::LeftButton); // back up
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("2"));
 
-    QTest::mouseClick(m_game->SBR, Qt::LeftButton); // push onto the target
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("3"));
-    QCOMPARE(cellColour(*m_game, 2, 1), Colours[int(wg::Tile::Player)]);
-    QCOMPARE(cellColour(*m_game, 3, 1), Colours[int(wg::Tile::Box)]); // no mark on a placed box
+    QTest::mouseClick(button("rightButton"), Qt::LeftButton); // push onto the target
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("3"));
+    QCOMPARE(cellColour(2, 1), Colours[int(wg::Tile::Player)]);
+    QCOMPARE(cellColour(3, 1), Colours[int(wg::Tile::Box)]); // no mark on a placed box
     QCOMPARE(m_game->puzzle().at(3, 1), wg::CellBoxOnTarget);
-    QVERIFY(m_game->isVisible());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_sounds.played,
+             QStringList({".//music//step.wav", ".//music//step.wav", ".//music//box.wav"}));
 }
 
 void TestGameWindow::refusedMoveCountsNothing()
 {
-    m_game->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
-    QTest::keyClick(m_game.get(), Qt::Key_Up);   // wall
-    QTest::keyClick(m_game.get(), Qt::Key_Left); // wall
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("0"));
-    QCOMPARE(m_game->moveNo(), 1);
+    QVERIFY(openLevel());
+    QTest::keyClick(m_window.get(), Qt::Key_Up);   // wall
+    QTest::keyClick(m_window.get(), Qt::Key_Left); // wall
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(m_game->moveCount(), 0);
     QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
+    QVERIFY(m_sounds.played.isEmpty());
 }
 
 void TestGameWindow::restart_data()
@@ -171,88 +212,140 @@ void TestGameWindow::restart_data()
 void TestGameWindow::restart()
 {
     QFETCH(bool, withKey);
-    m_game->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
-    QTest::keyClick(m_game.get(), Qt::Key_Down);
-    QTest::keyClick(m_game.get(), Qt::Key_Right); // pushes the lower box
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("2"));
+    QVERIFY(openLevel());
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTest::keyClick(m_window.get(), Qt::Key_Right); // pushes the lower box
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("2"));
 
     if (withKey)
-        QTest::keyClick(m_game.get(), Qt::Key_F12);
+        QTest::keyClick(m_window.get(), Qt::Key_F12);
     else
-        QTest::mouseClick(m_game->SBPereigr, Qt::LeftButton);
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("0"));
+        QTest::mouseClick(button("restartButton"), Qt::LeftButton);
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->puzzle().at(2, 2), wg::CellBox);
     QCOMPARE(m_game->puzzle().at(3, 2), wg::CellFloor);
     QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
-    QCOMPARE(cellColour(*m_game, 1, 2), Colours[int(wg::Tile::Floor)]); // no stale player
-    QCOMPARE(cellColour(*m_game, 2, 2), Colours[int(wg::Tile::Box)]);
-    QTest::keyClick(m_game.get(), Qt::Key_Down);
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("1"));
+    QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Floor)]); // no stale player
+    QCOMPARE(cellColour(2, 2), Colours[int(wg::Tile::Box)]);
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
 }
 
 void TestGameWindow::escapeCloses()
 {
-    m_game->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
+    QVERIFY(openLevel());
     ModalWatch watch;
-    QTest::keyClick(m_game.get(), Qt::Key_Escape);
-    QVERIFY(!m_game->isVisible());
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
     QVERIFY(m_title.isVisible());
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("0"));
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
     // The title tune is missing here: reported, and the window closed all the same.
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().icon, QMessageBox::Critical);
-    QCOMPARE(m_player.fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QCOMPARE(m_music->fileName(), QStringLiteral(".\\Music\\respect.mid"));
 }
 
 void TestGameWindow::solvedNotice()
 {
-    m_game->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
+    QVERIFY(openLevel());
     ModalWatch watch;
     // The lower box first, then the upper one.
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left,
                         Qt::Key_Up, Qt::Key_Right})
-        QTest::keyClick(m_game.get(), key);
-    QTRY_VERIFY(!m_game->isVisible());
+        QTest::keyClick(m_window.get(), key);
+    QTRY_VERIFY(!m_window->isVisible());
     QVERIFY(!watch.seen.isEmpty());
     const SeenBox &notice = watch.seen.first();
     QCOMPARE(notice.text, QStringLiteral("Уровень завершен!"));
     QCOMPARE(notice.title, QStringLiteral("Win Gruzon"));
     QCOMPARE(notice.icon, QMessageBox::NoIcon);
-    QCOMPARE(m_game->LHod->text(), QStringLiteral("0")); // the close resets it
-    QVERIFY(!m_game->Timer1.isActive());
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("0")); // the close resets it
     QVERIFY(m_title.isVisible());
+    // The solving push sounds, then is cut by the solved sound.
+    QCOMPARE(m_sounds.played.mid(m_sounds.played.size() - 3),
+             QStringList({".//music//step.wav", ".//music//box.wav", ".//music//done.wav"}));
+    // The clock stopped with the level: no tick changes it any more.
+    const QString finalTime = m_window->clockText();
+    QTest::qWait(1200);
+    QCOMPARE(m_window->clockText(), finalTime);
 }
 
-void TestGameWindow::missingLevelTune()
+void TestGameWindow::levelTuneThatCannotOpen()
 {
-    // With music on, a tune that cannot be opened stops the start: the level
-    // is not loaded, but the caption, count and clock are new.
-    m_music = true;
+    // With music on and no tune to play, the failure is reported and the
+    // level is played in silence all the same.
+    m_settings->setMusic(true);
     ModalWatch watch;
-    m_game->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
-    QCOMPARE(watch.seen.size(), 1);
+    QVERIFY(openLevel());
+    QTRY_COMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().title, QStringLiteral("Win Gruzon"));
     QVERIFY(watch.seen.first().text.endsWith(QLatin1Char('.')));
-    QCOMPARE(m_game->windowTitle(), QStringLiteral(" Уровень 1"));
-    QCOMPARE(m_game->puzzle().at(0, 0), '\0');
-    QCOMPARE(cellColour(*m_game, 0, 0), Colours[int(wg::Tile::Player)]);
+    QTRY_COMPARE(m_game->puzzle().at(0, 0), wg::CellWall);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
+    QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Player)]);
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
+}
+
+void TestGameWindow::levelFileThatCannotLoad()
+{
+    // Level 1 played first, then level 2, whose file is cut short: after the
+    // report no board may be played under the caption of level 2.
+    ModalWatch watch;
+    QVERIFY(openLevel());
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_window->isVisible());
+    watch.seen.clear(); // the missing title tune
+
+    write("Levels/St2.lev", "111\r\n151\r\n111\r\n");
+    QVERIFY(m_game->chooseLevel(2));
+    m_window->open();
+    QTRY_VERIFY(!watch.seen.isEmpty());
+    QCOMPARE(watch.seen.first().text, QStringLiteral("List index out of bounds."));
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(m_title.isVisible());
 }
 
 void TestGameWindow::clockTicks()
 {
-    m_game->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
+    QVERIFY(openLevel());
     // The first tick comes within a second of the start and shows the time
     // since then; the label is not cleared before it.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_game->LTime->text().isEmpty(), 3000);
-    const QString shown = m_game->LTime->text();
-    const QStringList early{TFGame::clockFormat().format(0),
-                            TFGame::clockFormat().format(1.0 / 86400)};
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->clockText().isEmpty(), 3000);
+    const QString shown = m_window->clockText();
+    const QStringList early{wg::GameWindow::clockFormat().format(0),
+                            wg::GameWindow::clockFormat().format(1.0 / 86400)};
     QVERIFY2(early.contains(shown), qPrintable(shown));
+}
+
+void TestGameWindow::clockLabelFitsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("designSize");
+    QTest::newRow("24-hour, no leading zero") << "de_DE" << true;
+    QTest::newRow("Russian") << "ru_RU" << true;
+    QTest::newRow("12-hour, day part after") << "en_US" << false;
+    QTest::newRow("12-hour, day part before") << "ko_KR" << false;
+}
+
+void TestGameWindow::clockLabelFitsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, designSize);
+    const wg::ClockFormat format = wg::ClockFormat::fromLocale(QLocale(locale));
+    const QFont font = m_window->findChild<QLabel *>()->font();
+    const QRect label = wg::GameWindow::clockLabelRect(format, font);
+
+    if (designSize)
+        QCOMPARE(label, QRect(639, 112, 46, 13));
+    // The longest time of the day fits whole, and the label stays centred
+    // in the side panel (616..709) with its frame inside it.
+    const QFontMetrics metrics(font);
+    for (const double time : {0.0, 0.5, 11.0 / 24 + 3599.0 / 86400, 23.0 / 24 + 3599.0 / 86400})
+        QVERIFY2(metrics.horizontalAdvance(format.format(time)) <= label.width(),
+                 qPrintable(format.format(time)));
+    QVERIFY(qAbs(label.center().x() - 662) <= 1);
+    QVERIFY(label.left() - 2 > 616 && label.right() + 2 < 709);
 }
 
 QTEST_MAIN(TestGameWindow)
