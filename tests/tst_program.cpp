@@ -3,42 +3,34 @@
 // back, the options and their settings file, the about box, help requests
 // from every window, and the exit question on each of its routes.
 
-#include "about.h"
+#include "aboutbox.h"
+#include "application.h"
 #include "audio.h"
+#include "game.h"
 #include "gamewindow.h"
 #include "help.h"
-#include "inifile.h"
 #include "modalwatch.h"
-#include "options.h"
+#include "optionswindow.h"
+#include "programfixture.h"
 #include "report.h"
-#include "welcome.h"
+#include "settings.h"
+#include "tileset.h"
+#include "titlewindow.h"
 #include "windowset.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace program_fixture;
 
 namespace {
 
 // One box, one push to the right solves it.
 const QByteArray TinyLevel = "11111\r\n15341\r\n11111\r\n" + QByteArray(17, '\n');
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    const QDir src(from);
-    for (const QFileInfo &fi : src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(fi.fileName());
-        if (fi.isDir())
-            copyTree(fi.filePath(), target);
-        else
-            QFile::copy(fi.filePath(), target);
-    }
-}
 
 // Runs `step` inside the modal loop that the next call opens.
 void inModal(std::function<void()> step)
@@ -46,10 +38,13 @@ void inModal(std::function<void()> step)
     QTimer::singleShot(50, qApp, std::move(step));
 }
 
-QString settingsText()
+template <class Widget> Widget *withText(QWidget *window, const QString &text)
 {
-    QFile f(IniFile.filePath());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    for (Widget *w : window->findChildren<Widget *>()) {
+        if (w->text() == text)
+            return w;
+    }
+    qFatal("no control %s", qPrintable(text));
 }
 
 } // namespace
@@ -70,51 +65,60 @@ private slots:
     void exitQuestion();
     void escapeCancelledKeepsTitleScreen();
     void optionsWrites();
+    void optionsEnterDoesNotClose();
     void musicBoxStartsAndStopsTitleTune();
     void aboutBoxCloses_data();
     void aboutBoxCloses();
+    void aboutBoxLines();
     void helpFromEveryWindow();
+    void everyWindowHasTheGameIcon();
 
 private:
+    QString iniPath() const { return m_config.filePath(QStringLiteral("Gruzbox.ini")); }
+    QString settingsText() const { return QString::fromUtf8(readFile(iniPath())); }
     void start();
+    wg::TitleWindow &title() { return m_windows->titleWindow(); }
+    wg::GameWindow &game() { return m_windows->gameWindow(); }
+    wg::OptionsWindow &options() { return m_windows->optionsWindow(); }
+    wg::AboutBox &about() { return m_windows->aboutBox(); }
+    wg::MediaPlayer &music() { return m_windows->music(); }
+    void trigger(const QString &menuItem) { menuAction(title(), menuItem)->trigger(); }
 
     QTemporaryDir m_data;
     QTemporaryDir m_config;
     QString m_oldDir;
+    std::unique_ptr<wg::WindowSet> m_windows;
 };
 
 void TestProgram::initTestCase()
 {
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    copyTree(QStringLiteral(WG_DATA_DIR), m_data.path());
-    QFile level(m_data.filePath("Levels/St1.lev"));
-    QVERIFY(level.open(QIODevice::WriteOnly));
-    level.write(TinyLevel);
-    level.close();
+    QVERIFY(copyTree(QStringLiteral(WG_DATA_DIR), m_data.path()));
+    writeFile(m_data.filePath("Levels/St1.lev"), TinyLevel);
     QFile::remove(m_data.filePath("Levels/St28.lev"));
     m_oldDir = QDir::currentPath();
     wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
-    wg::setHelpFile(QStringLiteral(".\\Help\\Gruzbox.hlp"));
+    wg::setHelpFile(wg::datafiles::helpFile());
+    wg::Application::setGameIdentity();
 }
 
 void TestProgram::init()
 {
     QDir::setCurrent(m_data.path());
-    QFile::remove(IniFile.filePath());
+    QFile::remove(iniPath());
 }
 
 void TestProgram::start()
 {
-    wg::createWindows();
-    FWellcome->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWellcome));
+    m_windows = startProgram();
+    QVERIFY(QTest::qWaitForWindowExposed(&title()));
 }
 
 void TestProgram::cleanup()
 {
     if (wg::helpWindow())
         wg::helpWindow()->hide();
-    wg::destroyWindows();
+    m_windows.reset();
     QDir::setCurrent(m_oldDir);
 }
 
@@ -122,36 +126,34 @@ void TestProgram::firstStartWritesTheSetOnly()
 {
     start();
     QCOMPARE(settingsText().trimmed(), QStringLiteral("[Graphics]\nSet=1"));
-    QVERIFY(FOptions->CBMusic->isChecked());
-    QVERIFY(FOptions->CBZvuk->isChecked());
-    QCOMPARE(FGame->StartDir, QDir::currentPath());
-    QCOMPARE(FWellcome->MP.fileName(), QStringLiteral(".\\Music\\respect.mid"));
-    QVERIFY(FWellcome->MP.isPlaying());
+    QVERIFY(withText<QCheckBox>(&options(), "Музыка")->isChecked());
+    QVERIFY(withText<QCheckBox>(&options(), "Звуки")->isChecked());
+    QVERIFY(withText<QRadioButton>(&options(), "Стандартный набор")->isChecked());
+    QCOMPARE(game().dataFolder(), QDir::currentPath());
+    QCOMPARE(music().fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QVERIFY(music().isPlaying());
 }
 
 void TestProgram::typicalLevel()
 {
     start();
-    QVERIFY(FWellcome->Image2->isVisible());
-    QVERIFY(!FWellcome->Labels[0]->isVisible());
+    QVERIFY(!title().levelsShown());
 
-    QTest::keyClick(FWellcome, Qt::Key_Space);
-    QVERIFY(FWellcome->Labels[0]->isVisible());
-    QVERIFY(FWellcome->Labels[27]->isVisible());
-    QVERIFY(!FWellcome->Image2->isVisible());
-    QVERIFY(!FWellcome->LN2->isVisible());
-    QCOMPARE(FWellcome->LN1->text(), QStringLiteral("Выберите уровень :"));
+    QTest::keyClick(&title(), Qt::Key_Space);
+    QVERIFY(title().levelsShown());
+    QVERIFY(withText<QLabel>(&title(), "28")->isVisible());
+    QVERIFY(withText<QLabel>(&title(), "Выберите уровень :")->isVisible());
 
     ModalWatch watch;
     bool titleHiddenDuringGame = false;
     QString caption, tune;
     inModal([&] {
-        titleHiddenDuringGame = !FWellcome->isVisible();
-        caption = FGame->windowTitle();
-        tune = FWellcome->MP.fileName();
-        QTest::keyClick(FGame, Qt::Key_Right); // the solving push
+        titleHiddenDuringGame = !title().isVisible();
+        caption = game().windowTitle();
+        tune = music().fileName();
+        QTest::keyClick(&game(), Qt::Key_Right); // the solving push
     });
-    QTest::mouseClick(FWellcome->Labels[0], Qt::LeftButton);
+    clickLevel(title(), 1);
 
     // The game window has come and gone.
     QVERIFY(titleHiddenDuringGame);
@@ -159,23 +161,23 @@ void TestProgram::typicalLevel()
     QCOMPARE(tune, QStringLiteral(".\\Music\\waterloo.mid"));
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().text, QStringLiteral("Уровень завершен!"));
-    QVERIFY(!FGame->isVisible());
-    QVERIFY(FWellcome->isVisible());
-    QVERIFY(FWellcome->Labels[0]->isVisible()); // the chooser stays
-    QCOMPARE(FWellcome->MP.fileName(), QStringLiteral(".\\Music\\respect.mid"));
-    QVERIFY(FWellcome->MP.isPlaying());
-    QCOMPARE(FWellcome->LevelNo, 1);
+    QVERIFY(!game().isVisible());
+    QVERIFY(title().isVisible());
+    QVERIFY(title().levelsShown()); // the chooser stays
+    QCOMPARE(music().fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QVERIFY(music().isPlaying());
+    QCOMPARE(m_windows->game().levelNumber(), 1);
 }
 
 void TestProgram::missingLevelDoesNothing()
 {
     start();
-    QTest::keyClick(FWellcome, Qt::Key_Space);
+    QTest::keyClick(&title(), Qt::Key_Space);
     ModalWatch watch;
-    QTest::mouseClick(FWellcome->Labels[27], Qt::LeftButton); // St28.lev was removed
-    QCOMPARE(FWellcome->LevelNo, 28);
-    QCOMPARE(FWellcome->TuneName, QStringLiteral("europe"));
-    QVERIFY(!FGame->isVisible());
+    clickLevel(title(), 28); // St28.lev was removed
+    QCOMPARE(m_windows->game().levelNumber(), 28);
+    QCOMPARE(m_windows->game().tuneName(), QStringLiteral("europe"));
+    QVERIFY(!game().isVisible());
     QVERIFY(watch.seen.isEmpty());
 }
 
@@ -192,15 +194,15 @@ void TestProgram::tuneFollowsLevelParity()
     QFETCH(int, level);
     QFETCH(QString, tune);
     start();
-    QTest::keyClick(FWellcome, Qt::Key_Space);
+    QTest::keyClick(&title(), Qt::Key_Space);
     QString playing;
     inModal([&] {
-        playing = FWellcome->MP.fileName();
-        QTest::keyClick(FGame, Qt::Key_Escape);
+        playing = music().fileName();
+        QTest::keyClick(&game(), Qt::Key_Escape);
     });
-    QTest::mouseClick(FWellcome->Labels[level - 1], Qt::LeftButton);
+    clickLevel(title(), level);
     QCOMPARE(playing, tune);
-    QVERIFY(FWellcome->isVisible());
+    QVERIFY(title().isVisible());
 }
 
 void TestProgram::exitQuestion_data()
@@ -218,13 +220,13 @@ void TestProgram::exitQuestion()
     const auto ask = [&] {
         switch (route) {
         case 0:
-            FWellcome->NExit->trigger();
+            trigger("&Выход");
             break;
         case 1:
-            QTest::keyClick(FWellcome, Qt::Key_Escape);
+            QTest::keyClick(&title(), Qt::Key_Escape);
             break;
         default:
-            FWellcome->close();
+            title().close();
         }
     };
     ModalWatch watch(QMessageBox::Cancel);
@@ -235,85 +237,104 @@ void TestProgram::exitQuestion()
     QCOMPARE(question.text, QStringLiteral("Вы уверены, что хотите покинуть игру?"));
     QCOMPARE(question.icon, QMessageBox::NoIcon);
     QVERIFY(!question.applicationModal); // no owner: the title window stays usable
-    QVERIFY(FWellcome->isVisible());
+    QVERIFY(title().isVisible());
 
     watch.setAnswer(QMessageBox::Ok);
     ask();
     QCOMPARE(watch.seen.size(), 2);
-    QVERIFY(!FWellcome->isVisible());
+    QVERIFY(!title().isVisible());
 }
 
 void TestProgram::escapeCancelledKeepsTitleScreen()
 {
     start();
     ModalWatch watch(QMessageBox::Cancel);
-    QTest::keyClick(FWellcome, Qt::Key_Escape);
+    QTest::keyClick(&title(), Qt::Key_Escape);
     QCOMPARE(watch.seen.size(), 1);
-    QVERIFY(!FWellcome->Labels[0]->isVisible());
-    QVERIFY(FWellcome->Image2->isVisible());
+    QVERIFY(!title().levelsShown());
 }
 
 void TestProgram::optionsWrites()
 {
     start();
-    const QImage firstWall = FOptions->tiles[int(wg::Tile::Wall)];
+    wg::TileSet &tiles = m_windows->tiles();
+    const QImage firstWall = tiles.image(wg::Tile::Wall);
     inModal([&] {
-        QTest::mouseClick(FOptions->RGSetItems->button(2), Qt::LeftButton);
-        QTest::keyClick(FOptions, Qt::Key_Escape); // does not close
-        QVERIFY(FOptions->isVisible());
-        QTest::mouseClick(FOptions->BtnClose, Qt::LeftButton);
+        QTest::mouseClick(withText<QRadioButton>(&options(), "\"Military Style\""), Qt::LeftButton);
+        QTest::keyClick(&options(), Qt::Key_Escape); // does not close
+        QVERIFY(options().isVisible());
+        QTest::mouseClick(withText<QPushButton>(&options(), "Закрыть"), Qt::LeftButton);
     });
-    FWellcome->NOptions->trigger();
-    QCOMPARE(IniFile.ReadString("Graphics", "Set", "?"), QStringLiteral("3"));
-    QCOMPARE(FOptions->GraphSet, QStringLiteral("3"));
-    QVERIFY(FOptions->tiles[int(wg::Tile::Wall)] != firstWall);
-    QVERIFY(FWellcome->isVisible()); // the options window leaves it visible
+    trigger("&Опции...");
+    QCOMPARE(settingsText(), QStringLiteral("[Graphics]\nSet=3\n"));
+    QCOMPARE(m_windows->settings().tileSet(), QStringLiteral("3"));
+    QVERIFY(tiles.image(wg::Tile::Wall) != firstWall);
+    QVERIFY(title().isVisible()); // the options window leaves it visible
 
     // Clicking the set already chosen writes nothing.
-    QFile::remove(IniFile.filePath());
+    QFile::remove(iniPath());
     inModal([&] {
-        QTest::mouseClick(FOptions->RGSetItems->button(2), Qt::LeftButton);
-        QTest::mouseClick(FOptions->BtnClose, Qt::LeftButton);
+        QTest::mouseClick(withText<QRadioButton>(&options(), "\"Military Style\""), Qt::LeftButton);
+        QTest::mouseClick(withText<QPushButton>(&options(), "Закрыть"), Qt::LeftButton);
     });
-    FWellcome->NOptions->trigger();
-    QVERIFY(!QFile::exists(IniFile.filePath()));
+    trigger("&Опции...");
+    QVERIFY(!QFile::exists(iniPath()));
 
     // Toggling the sound box writes only its flag.
     inModal([&] {
-        QTest::mouseClick(FOptions->CBZvuk, Qt::LeftButton);
-        FOptions->close();
+        QTest::mouseClick(withText<QCheckBox>(&options(), "Звуки"), Qt::LeftButton);
+        options().close();
     });
-    FWellcome->NOptions->trigger();
+    trigger("&Опции...");
     QCOMPARE(settingsText().trimmed(), QStringLiteral("[Audio]\nSound=0"));
+    QVERIFY(!m_windows->settings().sounds());
+}
+
+void TestProgram::optionsEnterDoesNotClose()
+{
+    // The window has no default button: Enter on a tile set keeps it open.
+    start();
+    bool stillOpen = false;
+    inModal([&] {
+        QRadioButton *set = withText<QRadioButton>(&options(), "Стандартный набор");
+        set->setFocus();
+        QTest::keyClick(set, Qt::Key_Return);
+        QTest::keyClick(set, Qt::Key_Enter);
+        stillOpen = options().isVisible();
+        options().close();
+    });
+    trigger("&Опции...");
+    QVERIFY(stillOpen);
 }
 
 void TestProgram::musicBoxStartsAndStopsTitleTune()
 {
     start();
-    QVERIFY(FWellcome->MP.isPlaying());
+    QVERIFY(music().isPlaying());
     inModal([&] {
-        QTest::mouseClick(FOptions->CBMusic, Qt::LeftButton);
-        QVERIFY(!FWellcome->MP.isPlaying());
-        QTest::mouseClick(FOptions->CBMusic, Qt::LeftButton);
-        QVERIFY(FWellcome->MP.isPlaying());
-        QTest::mouseClick(FOptions->CBMusic, Qt::LeftButton);
-        FOptions->close();
+        QCheckBox *box = withText<QCheckBox>(&options(), "Музыка");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!music().isPlaying());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(music().isPlaying());
+        QTest::mouseClick(box, Qt::LeftButton);
+        options().close();
     });
-    FWellcome->NOptions->trigger();
-    QVERIFY(!FWellcome->MP.isPlaying());
-    QCOMPARE(IniFile.ReadBool("Audio", "Music", true), false);
+    trigger("&Опции...");
+    QVERIFY(!music().isPlaying());
+    QVERIFY(settingsText().contains(QStringLiteral("[Audio]\nMusic=0\n")));
 
     // With music off, a level plays in silence and the way back stays silent.
-    QTest::keyClick(FWellcome, Qt::Key_Space);
+    QTest::keyClick(&title(), Qt::Key_Space);
     bool silentInGame = false;
     inModal([&] {
-        silentInGame = !FWellcome->MP.isPlaying();
-        QTest::keyClick(FGame, Qt::Key_Escape);
+        silentInGame = !music().isPlaying();
+        QTest::keyClick(&game(), Qt::Key_Escape);
     });
-    QTest::mouseClick(FWellcome->Labels[1], Qt::LeftButton);
+    clickLevel(title(), 2);
     QVERIFY(silentInGame);
-    QVERIFY(!FWellcome->MP.isPlaying());
-    QVERIFY(FWellcome->MP.isOpen()); // the title tune is opened all the same
+    QVERIFY(!music().isPlaying());
+    QVERIFY(music().isOpen()); // the title tune is opened all the same
 }
 
 void TestProgram::aboutBoxCloses_data()
@@ -330,67 +351,110 @@ void TestProgram::aboutBoxCloses()
     bool titleHidden = false;
     bool oval = false;
     inModal([&] {
-        titleHidden = !FWellcome->isVisible();
-        oval = !FAbout->mask().contains(QPoint(1, 1)) && FAbout->mask().contains(QPoint(163, 91));
-        QTest::keyClick(FAbout, Qt::Key(key));
+        titleHidden = !title().isVisible();
+        oval = !about().mask().contains(QPoint(1, 1)) && about().mask().contains(QPoint(163, 91));
+        QTest::keyClick(&about(), Qt::Key(key));
     });
-    FWellcome->NAbout->trigger();
+    trigger("&О программе...");
     QVERIFY(titleHidden);
     QVERIFY(oval);
-    QVERIFY(!FAbout->isVisible());
-    QVERIFY(FWellcome->isVisible());
+    QVERIFY(!about().isVisible());
+    QVERIFY(title().isVisible());
+}
+
+void TestProgram::aboutBoxLines()
+{
+    // Each line is as large as its text, so its green background shows only
+    // behind the letters, and the lines are centred under each other.
+    start();
+    const auto labels = about().findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 5);
+    QList<int> centres;
+    for (const QLabel *label : labels) {
+        const QSize text = QFontMetrics(label->font()).size(0, label->text());
+        QVERIFY2(qAbs(label->width() - text.width()) <= 2, qPrintable(label->text()));
+        QVERIFY2(qAbs(label->height() - text.height()) <= 2, qPrintable(label->text()));
+        centres << label->geometry().center().x();
+    }
+    for (const int centre : centres)
+        QVERIFY2(qAbs(centre - centres.first()) <= 4, qPrintable(QString::number(centre)));
+    const QList<int> tops{28, 52, 80, 96, 112};
+    for (int i = 0; i < labels.size(); ++i)
+        QCOMPARE(labels[i]->y(), tops[i]);
+
+    // What the player sees: the title's line has green only where the
+    // ellipse is, white left and right of the label.
+    const QImage picture = about().grab().toImage();
+    const QRect name = labels.first()->geometry();
+    QCOMPARE(QColor(picture.pixel(name.left() - 3, name.center().y())), QColor(Qt::white));
+    QCOMPARE(QColor(picture.pixel(name.right() + 3, name.center().y())), QColor(Qt::white));
 }
 
 void TestProgram::helpFromEveryWindow()
 {
     start();
-    QTest::keyClick(FWellcome, Qt::Key_F1);
-    QVERIFY(FWellcome->Labels[0]->isVisible()); // F1 also reveals the levels
+    QTest::keyClick(&title(), Qt::Key_F1);
+    QVERIFY(title().levelsShown()); // F1 also reveals the levels
     QVERIFY(wg::helpWindow());
     QCOMPARE(wg::helpWindow()->document().topics.value(wg::helpWindow()->shownTopic()).context, 10);
 
     int gameTopic = -1, optionsTopic = -1;
     inModal([&] {
-        QTest::keyClick(FGame, Qt::Key_F1);
+        QTest::keyClick(&game(), Qt::Key_F1);
         gameTopic = wg::helpWindow()->shownTopic();
-        QTest::keyClick(FGame, Qt::Key_Escape);
+        QTest::keyClick(&game(), Qt::Key_Escape);
     });
-    QTest::mouseClick(FWellcome->Labels[0], Qt::LeftButton);
+    clickLevel(title(), 1);
     QCOMPARE(wg::helpWindow()->document().topics.value(gameTopic).context, 40);
 
     inModal([&] {
-        QTest::keyClick(FOptions, Qt::Key_F1);
+        QTest::keyClick(&options(), Qt::Key_F1);
         optionsTopic = wg::helpWindow()->shownTopic();
-        FOptions->close();
+        options().close();
     });
-    FWellcome->NOptions->trigger();
+    trigger("&Опции...");
     QCOMPARE(wg::helpWindow()->document().topics.value(optionsTopic).context, 50);
 
     // The about box has no help context: F1 there asks for nothing.
     wg::helpWindow()->showContents();
     inModal([&] {
-        QTest::keyClick(FAbout, Qt::Key_F1);
-        QTest::keyClick(FAbout, Qt::Key_Escape);
+        QTest::keyClick(&about(), Qt::Key_F1);
+        QTest::keyClick(&about(), Qt::Key_Escape);
     });
-    FWellcome->NAbout->trigger();
+    trigger("&О программе...");
     QCOMPARE(wg::helpWindow()->shownTopic(), -1);
 
     // F1 inside an open menu asks for context 0: the contents, with a notice.
-    FWellcome->NGame->popup(FWellcome->mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(FWellcome->NGame));
-    QTest::keyClick(FWellcome->NGame, Qt::Key_F1);
-    FWellcome->NGame->hide();
+    QMenu *menu = title().gameMenu();
+    menu->popup(title().mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_F1);
+    menu->hide();
     QCOMPARE(wg::helpWindow()->shownTopic(), -1);
     QVERIFY(!wg::helpWindow()->noticeText().isEmpty());
 
     // The three menu requests.
-    FWellcome->NHelpHelp->trigger();
+    trigger("&Справка по игре...");
     QCOMPARE(wg::helpWindow()->shownTopic(), -1);
-    FWellcome->NHlpKont->trigger();
+    trigger("&Поиск по контексту...");
     QVERIFY(wg::helpWindow()->searchShown());
     QCOMPARE(wg::helpWindow()->searchText(), QString());
-    FWellcome->NHowWinHlp->trigger();
+    trigger("&Как пользоваться справкой...");
     QVERIFY(!wg::helpWindow()->pageText().isEmpty());
+}
+
+void TestProgram::everyWindowHasTheGameIcon()
+{
+    start();
+    const QImage icon = QApplication::windowIcon().pixmap(32).toImage();
+    QVERIFY(!icon.isNull());
+    for (QWidget *window : {static_cast<QWidget *>(&title()), static_cast<QWidget *>(&game()),
+                            static_cast<QWidget *>(&about())})
+        QCOMPARE(window->windowIcon().pixmap(32).toImage(), icon);
+    // The options window keeps an icon of its own.
+    QVERIFY(!options().windowIcon().isNull());
+    QVERIFY(options().windowIcon().pixmap(32).toImage() != icon);
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.wingruzon.wingruzon"));
 }
 
 QTEST_MAIN(TestProgram)

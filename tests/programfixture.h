@@ -1,0 +1,80 @@
+#pragma once
+
+// What the suites that run the whole program share: a copy of the shipped
+// data to play in, whole-file reads and writes, and the program's window set
+// driven as a player drives it.
+
+#include "audio.h"
+#include "datafiles.h"
+#include "titlewindow.h"
+#include "windowset.h"
+
+#include <QDirIterator>
+#include <QMenu>
+#include <QtTest>
+#include <memory>
+
+namespace program_fixture {
+
+// Copies the folder `from` into `to`, which must exist; false on any failure.
+inline bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// "<none>" when the file cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// Makes the program's windows, shows the title window and waits until its
+// start-up (the title tune) is over, as the program's main() does.
+inline std::unique_ptr<wg::WindowSet> startProgram()
+{
+    auto windows = std::make_unique<wg::WindowSet>();
+    windows->showTitleWindow();
+    const bool started = QTest::qWaitFor(
+        [&] { return windows->music().fileName() == wg::datafiles::titleTune(); }, 5000);
+    if (!started)
+        qWarning("the title window's start-up did not run");
+    return windows;
+}
+
+// The menu item of the title window called `text`.
+inline QAction *menuAction(const wg::TitleWindow &title, const QString &text)
+{
+    for (QMenu *menu : {title.gameMenu(), title.helpMenu()}) {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+    }
+    qFatal("no menu item %s", qPrintable(text));
+}
+
+// Clicks level n's number in the title window, as a player does.
+inline void clickLevel(wg::TitleWindow &title, int n)
+{
+    QWidget *number = title.childAt(title.levelRect(n).center());
+    QVERIFY(number);
+    QTest::mouseClick(number, Qt::LeftButton);
+}
+
+} // namespace program_fixture
