@@ -21,7 +21,7 @@ const char *const Keys[] = {"Set", "Music", "k"};
 
 QString readAll(const wg::ProfileFile &ini, int s, int k)
 {
-    return ini.ReadString(QLatin1String(Sections[s]), QLatin1String(Keys[k]),
+    return ini.readString(QLatin1String(Sections[s]), QLatin1String(Keys[k]),
                           QStringLiteral("<none>"));
 }
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(before[s][k].size() <= wg::ProfileTextLimit);
             const std::optional<qint32> number = wg::parseProfileInt(before[s][k]);
             if (number)
-                check(ini.ReadBool(QLatin1String(Sections[s]), QLatin1String(Keys[k]), false) ==
+                check(ini.readBool(QLatin1String(Sections[s]), QLatin1String(Keys[k]), false) ==
                       (*number != 0));
         }
     }
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int ws = data[0] % 3, wk = (data[0] / 3) % 3;
     const QString value = QString::number(data[0] / 9);
     try {
-        ini.WriteString(QLatin1String(Sections[ws]), QLatin1String(Keys[wk]), value);
+        ini.writeString(QLatin1String(Sections[ws]), QLatin1String(Keys[wk]), value);
     } catch (const wg::Failure &) {
         check(false); // the folder is ours and writable
     }
