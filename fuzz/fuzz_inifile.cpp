@@ -2,7 +2,9 @@
 //
 // The first input byte picks the key written and its value; the rest is the
 // file as it stood. Reads never fail; after the write the key reads back as
-// written, and every other key reads as it did before.
+// written, every other key reads as it did before, and every other byte of
+// the file is still there: the write changed a value within its line, or put
+// in the entry (with its section header, when new) and nothing else.
 
 #include "check.h"
 #include "failure.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,10 +22,39 @@ namespace {
 const char *const Sections[] = {"Graphics", "graphics", "x"};
 const char *const Keys[] = {"Set", "Music", "k"};
 
+// No value read from the file holds a line break.
+const QString Missing = QStringLiteral("\n");
+
 QString readAll(const wg::ProfileFile &ini, int s, int k)
 {
-    return ini.readString(QLatin1String(Sections[s]), QLatin1String(Keys[k]),
-                          QStringLiteral("<none>"));
+    return ini.readString(QLatin1String(Sections[s]), QLatin1String(Keys[k]), Missing);
+}
+
+bool hasLineBreak(const QByteArray &text)
+{
+    return text.contains('\n') || text.contains('\r');
+}
+
+// Whether `after` is `before` with its entry for `key` set to `value` in place
+// (`existed`) or that entry inserted, and no other byte changed.
+bool changedOnlyEntry(const QByteArray &before, const QByteArray &after, bool existed,
+                      const QByteArray &section, const QByteArray &key, const QByteArray &value)
+{
+    const qsizetype head =
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
+        before.begin();
+    const qsizetype common = std::min(before.size(), after.size()) - head;
+    const qsizetype tail =
+        std::mismatch(before.rbegin(), before.rbegin() + common, after.rbegin()).first -
+        before.rbegin();
+    const QByteArray removed = before.sliced(head, before.size() - head - tail);
+    const QByteArray added = after.sliced(head, after.size() - head - tail);
+    if (existed)
+        return !hasLineBreak(removed) && !hasLineBreak(added);
+    const qsizetype entry = key.size() + 1 + value.size();
+    const qsizetype text = added.size() - added.count('\n') - added.count('\r');
+    return removed.isEmpty() && hasLineBreak(added) &&
+           (text == entry || text == section.size() + 2 + entry);
 }
 
 } // namespace
@@ -42,11 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     wg::ProfileFile ini(QStringLiteral("Gruzbox.ini"));
-    {
-        QFile file(ini.filePath());
-        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reinterpret_cast<const char *>(data + 1), qint64(size - 1));
-    }
+    const QByteArray old(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QFile file(ini.filePath());
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(file.write(old) == old.size());
+    file.close();
 
     QString before[3][3];
     for (int s = 0; s < 3; ++s) {
@@ -74,5 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(readAll(ini, s, k) == (written ? value : before[s][k]));
         }
     }
+    check(file.open(QIODevice::ReadOnly));
+    check(changedOnlyEntry(old, file.readAll(), before[ws][wk] != Missing, Sections[ws], Keys[wk],
+                           value.toLatin1()));
     return 0;
 }
