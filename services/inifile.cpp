@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -98,7 +99,8 @@ Entry findEntry(string_view text, string_view section, string_view key)
         entry.lastLineBlank = content.empty();
         entry.lastLineOpen = pos == lineEnd;
 
-        // A comment before the next section belongs to that one.
+        // Blank lines and comments do not lengthen a section: a comment
+        // before the next section belongs to that one.
         if (content.empty() || content.starts_with(';') || content.starts_with('#'))
             continue;
         if (content.starts_with('[')) {
