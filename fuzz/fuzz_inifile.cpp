@@ -35,26 +35,51 @@ bool hasLineBreak(const QByteArray &text)
     return text.contains('\n') || text.contains('\r');
 }
 
-// Whether `after` is `before` with its entry for `key` set to `value` in place
-// (`existed`) or that entry inserted, and no other byte changed.
-bool changedOnlyEntry(const QByteArray &before, const QByteArray &after, bool existed,
-                      const QByteArray &section, const QByteArray &key, const QByteArray &value)
+// Whether `after` is `before` with `inserted` put in at one place.
+bool insertedOnce(const QByteArray &before, const QByteArray &after, const QByteArray &inserted)
 {
+    const qsizetype size = inserted.size();
+    if (after.size() != before.size() + size)
+        return false;
     const qsizetype head =
         std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
         before.begin();
-    const qsizetype common = std::min(before.size(), after.size()) - head;
-    const qsizetype tail =
-        std::mismatch(before.rbegin(), before.rbegin() + common, after.rbegin()).first -
-        before.rbegin();
-    const QByteArray removed = before.sliced(head, before.size() - head - tail);
-    const QByteArray added = after.sliced(head, after.size() - head - tail);
-    if (existed)
-        return !hasLineBreak(removed) && !hasLineBreak(added);
-    const qsizetype entry = key.size() + 1 + value.size();
-    const qsizetype text = added.size() - added.count('\n') - added.count('\r');
-    return removed.isEmpty() && hasLineBreak(added) &&
-           (text == entry || text == section.size() + 2 + entry);
+    // Where an insertion works, so does one a copy of it further on: trying
+    // the last `size` places up to the common start is enough.
+    for (qsizetype at = std::max<qsizetype>(0, head - size); at <= head; ++at) {
+        if (after.sliced(at, size) == inserted && after.sliced(at + size) == before.sliced(at))
+            return true;
+    }
+    return false;
+}
+
+// Whether `after` is `before` with only its entry for `key` changed: when the
+// key `existed`, its value within its line; otherwise the entry put in, with
+// a line break before it when the line before had none, and when new, its
+// section header and perhaps a blank line before that.
+bool changedOnlyEntry(const QByteArray &before, const QByteArray &after, bool existed,
+                      const QByteArray &section, const QByteArray &key, const QByteArray &value)
+{
+    if (existed) {
+        const qsizetype head =
+            std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
+            before.begin();
+        const qsizetype common = std::min(before.size(), after.size()) - head;
+        const qsizetype tail =
+            std::mismatch(before.rbegin(), before.rbegin() + common, after.rbegin()).first -
+            before.rbegin();
+        return !hasLineBreak(before.sliced(head, before.size() - head - tail)) &&
+               !hasLineBreak(after.sliced(head, after.size() - head - tail));
+    }
+    const QByteArray eol = before.contains("\r\n") ? "\r\n" : "\n";
+    const QByteArray entry = key + '=' + value + eol;
+    const QByteArray header = '[' + section + ']' + eol;
+    for (const QByteArray &inserted :
+         {entry, eol + entry, header + entry, eol + header + entry, eol + eol + header + entry}) {
+        if (insertedOnce(before, after, inserted))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
