@@ -32,11 +32,10 @@ inline constexpr std::array TileSets{
 int tileSetRow(const QString &tileSet);
 
 // The player's settings: the tile set, music on or off, sounds on or off,
-// kept in the settings file "Gruzbox.ini" and nowhere else for long: they are
-// read from the file once at start and every change is written to it at once
-// (nothing is written at exit). One object for the program, made before any
-// window and kept for the whole run; the options window changes it, the
-// windows that draw tiles or play music follow its signals.
+// stored in the settings file "Gruzbox.ini": read from it once at start, and
+// every change written to it at once (nothing is written at exit). One object for the program, made
+// before any window and kept for the whole run; the options window changes it, the windows that
+// draw tiles or play music follow its signals.
 //
 // A write the system refuses throws Failure("Unable to write to Gruzbox.ini")
 // out of the call that changed the value, and the value has changed all the
