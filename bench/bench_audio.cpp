@@ -68,7 +68,7 @@ void BenchAudio::initTestCase()
     player.setFileName(".\\Music\\short.mid");
     QElapsedTimer timer;
     timer.start();
-    player.Open();
+    player.open();
     qInfo("first open, audio device included: %lld ms", qlonglong(timer.elapsed()));
 }
 
@@ -91,9 +91,9 @@ void BenchAudio::openTune()
     player.setFileName(name);
     QBENCHMARK
     {
-        player.Open();
+        player.open();
     }
-    player.Close();
+    player.close();
 }
 
 QTEST_GUILESS_MAIN(BenchAudio)

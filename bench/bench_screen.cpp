@@ -16,14 +16,13 @@ private slots:
 
 private:
     wg::Puzzle m_puzzle;
-    wg::TileImages m_tiles;
+    wg::TileSet m_tiles;
 };
 
 void BenchScreen::initTestCase()
 {
-    QImage strip(QStringLiteral(WG_DATA_DIR "/graphics/Graphic1.bmp"));
-    QVERIFY(!strip.isNull());
-    m_tiles = wg::cutTiles(strip);
+    QVERIFY(QDir::setCurrent(QStringLiteral(WG_DATA_DIR)));
+    m_tiles.load(QStringLiteral("1"));
     QFile f(QStringLiteral(WG_DATA_DIR "/Levels/St28.lev"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     wg::placeLevel(m_puzzle, wg::parseLevel(f.readAll(), "St28"));

@@ -36,17 +36,6 @@ void colour(QWidget *w, QPalette::ColorRole role, const QColor &c)
     w->setPalette(pal);
 }
 
-// The row of the tile set table whose number is `set`, or -1.
-int tileSetIndex(const QString &set)
-{
-    const auto &sets = tileSets();
-    for (int i = 0; i < int(sets.size()); ++i) {
-        if (sets[i].number == set)
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
 OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &music,
@@ -64,14 +53,8 @@ OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &mu
 
     connect(&tiles, &TileSet::changed, this, &OptionsWindow::showTiles);
     connect(&settings, &Settings::tileSetChanged, this, &OptionsWindow::showTileSet);
-    connect(&settings, &Settings::musicChanged, m_musicBox, [this](bool on) {
-        const QSignalBlocker quiet(m_musicBox);
-        m_musicBox->setChecked(on);
-    });
-    connect(&settings, &Settings::soundsChanged, m_soundsBox, [this](bool on) {
-        const QSignalBlocker quiet(m_soundsBox);
-        m_soundsBox->setChecked(on);
-    });
+    connect(&settings, &Settings::musicChanged, this, &OptionsWindow::showSwitches);
+    connect(&settings, &Settings::soundsChanged, this, &OptionsWindow::showSwitches);
 }
 
 void OptionsWindow::buildControls()
@@ -87,9 +70,8 @@ void OptionsWindow::buildControls()
     auto *column = new QVBoxLayout(tileSetGroup);
     column->setContentsMargins(8, 4, 4, 4);
     column->setSpacing(0);
-    const auto &sets = tileSets();
-    for (int i = 0; i < int(sets.size()); ++i) {
-        auto *item = new QRadioButton(sets[i].caption, tileSetGroup);
+    for (int i = 0; i < int(TileSets.size()); ++i) {
+        auto *item = new QRadioButton(TileSets[i].caption.toString(), tileSetGroup);
         item->setFont(classicFont(11));
         colour(item, QPalette::WindowText, color::Fuchsia);
         m_tileSetButtons->addButton(item, i);
@@ -147,17 +129,22 @@ void OptionsWindow::buildControls()
 
 void OptionsWindow::loadSettings()
 {
-    m_settings.readAtStart();
+    try {
+        m_settings.readAtStart();
+    } catch (...) {
+        showSwitches(); // what was read shows, even when writing it back failed
+        throw;
+    }
+    showSwitches();
     m_tiles.load(m_settings.tileSet());
-    // The stored number is written back, and shown selected, once its strip
-    // has loaded.
-    if (const int index = tileSetIndex(m_settings.tileSet()); index >= 0)
-        m_settings.setTileSet(tileSets()[index].number);
+    // Once its strip has loaded, the stored set is written back and shown.
+    m_settings.writeBackTileSet();
+    showTileSet(m_settings.tileSet());
 }
 
 void OptionsWindow::chooseTileSet(int index)
 {
-    const QString set = tileSets().at(index).number;
+    const QString set = TileSets.at(index).number.toString();
     m_settings.setTileSet(set); // stored before its strip loads
     m_tiles.load(set);
 }
@@ -170,12 +157,12 @@ void OptionsWindow::setMusicOn(bool on)
     } else {
         m_music.close();
     }
-    m_settings.setMusic(on);
+    m_settings.setMusicOn(on);
 }
 
 void OptionsWindow::setSoundsOn(bool on)
 {
-    m_settings.setSounds(on);
+    m_settings.setSoundsOn(on);
 }
 
 void OptionsWindow::showTiles()
@@ -184,9 +171,17 @@ void OptionsWindow::showTiles()
         m_tilePreviews[i]->setPixmap(QPixmap::fromImage(m_tiles.image(Tile(i))));
 }
 
+void OptionsWindow::showSwitches()
+{
+    const QSignalBlocker quietMusic(m_musicBox);
+    const QSignalBlocker quietSounds(m_soundsBox);
+    m_musicBox->setChecked(m_settings.isMusicOn());
+    m_soundsBox->setChecked(m_settings.areSoundsOn());
+}
+
 void OptionsWindow::showTileSet(const QString &set)
 {
-    if (QAbstractButton *button = m_tileSetButtons->button(tileSetIndex(set))) {
+    if (QAbstractButton *button = m_tileSetButtons->button(tileSetRow(set))) {
         const QSignalBlocker quiet(m_tileSetButtons);
         button->setChecked(true);
     }

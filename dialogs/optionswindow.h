@@ -44,6 +44,7 @@ private:
     void buildControls();
     void showTiles();
     void showTileSet(const QString &set);
+    void showSwitches();
 
     Settings &m_settings;
     TileSet &m_tiles;

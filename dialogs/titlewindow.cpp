@@ -183,7 +183,7 @@ void TitleWindow::activate()
     m_music.close();
     m_music.setFileName(datafiles::titleTune());
     m_music.open();
-    if (m_settings.music())
+    if (m_settings.isMusicOn())
         m_music.play();
 }
 

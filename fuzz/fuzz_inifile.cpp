@@ -2,7 +2,9 @@
 //
 // The first input byte picks the key written and its value; the rest is the
 // file as it stood. Reads never fail; after the write the key reads back as
-// written, and every other key reads as it did before.
+// written, every other key reads as it did before, and every other byte of
+// the file is still there: the write changed a value within its line, or put
+// in the entry (with its section header, when new) and nothing else.
 
 #include "check.h"
 #include "failure.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,10 +22,64 @@ namespace {
 const char *const Sections[] = {"Graphics", "graphics", "x"};
 const char *const Keys[] = {"Set", "Music", "k"};
 
+// No value read from the file holds a line break.
+const QString Missing = QStringLiteral("\n");
+
 QString readAll(const wg::ProfileFile &ini, int s, int k)
 {
-    return ini.ReadString(QLatin1String(Sections[s]), QLatin1String(Keys[k]),
-                          QStringLiteral("<none>"));
+    return ini.readString(QLatin1String(Sections[s]), QLatin1String(Keys[k]), Missing);
+}
+
+bool hasLineBreak(const QByteArray &text)
+{
+    return text.contains('\n') || text.contains('\r');
+}
+
+// Whether `after` is `before` with `inserted` put in at one place.
+bool insertedOnce(const QByteArray &before, const QByteArray &after, const QByteArray &inserted)
+{
+    const qsizetype size = inserted.size();
+    if (after.size() != before.size() + size)
+        return false;
+    const qsizetype head =
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
+        before.begin();
+    // Where an insertion works, so does one a copy of it further on: trying
+    // the last `size` places up to the common start is enough.
+    for (qsizetype at = std::max<qsizetype>(0, head - size); at <= head; ++at) {
+        if (after.sliced(at, size) == inserted && after.sliced(at + size) == before.sliced(at))
+            return true;
+    }
+    return false;
+}
+
+// Whether `after` is `before` with only its entry for `key` changed: when the
+// key `existed`, its value within its line; otherwise the entry put in, with
+// a line break before it when the line before had none, and when new, its
+// section header and perhaps a blank line before that.
+bool changedOnlyEntry(const QByteArray &before, const QByteArray &after, bool existed,
+                      const QByteArray &section, const QByteArray &key, const QByteArray &value)
+{
+    if (existed) {
+        const qsizetype head =
+            std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
+            before.begin();
+        const qsizetype common = std::min(before.size(), after.size()) - head;
+        const qsizetype tail =
+            std::mismatch(before.rbegin(), before.rbegin() + common, after.rbegin()).first -
+            before.rbegin();
+        return !hasLineBreak(before.sliced(head, before.size() - head - tail)) &&
+               !hasLineBreak(after.sliced(head, after.size() - head - tail));
+    }
+    const QByteArray eol = before.contains("\r\n") ? "\r\n" : "\n";
+    const QByteArray entry = key + '=' + value + eol;
+    const QByteArray header = '[' + section + ']' + eol;
+    for (const QByteArray &inserted :
+         {entry, eol + entry, header + entry, eol + header + entry, eol + eol + header + entry}) {
+        if (insertedOnce(before, after, inserted))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -42,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     wg::ProfileFile ini(QStringLiteral("Gruzbox.ini"));
-    {
-        QFile file(ini.filePath());
-        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reinterpret_cast<const char *>(data + 1), qint64(size - 1));
-    }
+    const QByteArray old(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QFile file(ini.filePath());
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(file.write(old) == old.size());
+    file.close();
 
     QString before[3][3];
     for (int s = 0; s < 3; ++s) {
@@ -55,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(before[s][k].size() <= wg::ProfileTextLimit);
             const std::optional<qint32> number = wg::parseProfileInt(before[s][k]);
             if (number)
-                check(ini.ReadBool(QLatin1String(Sections[s]), QLatin1String(Keys[k]), false) ==
+                check(ini.readBool(QLatin1String(Sections[s]), QLatin1String(Keys[k]), false) ==
                       (*number != 0));
         }
     }
@@ -63,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int ws = data[0] % 3, wk = (data[0] / 3) % 3;
     const QString value = QString::number(data[0] / 9);
     try {
-        ini.WriteString(QLatin1String(Sections[ws]), QLatin1String(Keys[wk]), value);
+        ini.writeString(QLatin1String(Sections[ws]), QLatin1String(Keys[wk]), value);
     } catch (const wg::Failure &) {
         check(false); // the folder is ours and writable
     }
@@ -74,5 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(readAll(ini, s, k) == (written ? value : before[s][k]));
         }
     }
+    check(file.open(QIODevice::ReadOnly));
+    check(changedOnlyEntry(old, file.readAll(), before[ws][wk] != Missing, Sections[ws], Keys[wk],
+                           value.toLatin1()));
     return 0;
 }

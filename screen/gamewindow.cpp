@@ -202,7 +202,7 @@ void GameWindow::startLevel()
 void GameWindow::startLevelTune()
 {
     m_music.close();
-    if (!m_settings.music())
+    if (!m_settings.isMusicOn())
         return;
     m_music.setFileName(m_game.tuneFile());
     m_music.open();
@@ -281,7 +281,7 @@ void GameWindow::finishSolvedLevel()
 
 void GameWindow::playSound(const QString &name)
 {
-    if (m_settings.sounds())
+    if (m_settings.areSoundsOn())
         m_sounds.play(name);
 }
 
@@ -306,7 +306,7 @@ void GameWindow::returnToTitle()
     m_music.close();
     m_music.setFileName(datafiles::titleTune());
     m_music.open();
-    if (m_settings.music())
+    if (m_settings.isMusicOn())
         m_music.play();
 }
 

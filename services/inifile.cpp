@@ -6,41 +6,43 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-// Header-only use of SimpleIni, bytes in and out: the file is UTF-8 text and
-// names are compared with ASCII case folding.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
-wg::ProfileFile IniFile(QStringLiteral("Gruzbox.ini"));
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace wg {
 
 namespace {
 
-bool isBlank(char c)
+using std::string_view;
+
+constexpr string_view Blanks = " \t";
+constexpr string_view LineBreaks = "\r\n";
+constexpr string_view Utf8Signature = "\xEF\xBB\xBF";
+
+string_view view(QByteArrayView bytes)
 {
-    return c == ' ' || c == '\t';
+    return {bytes.data(), size_t(bytes.size())};
 }
 
-QByteArray trimmed(QByteArrayView text)
+QByteArrayView bytes(string_view text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin).toByteArray();
+    return {text.data(), qsizetype(text.size())};
 }
 
-bool sameName(QByteArrayView a, QByteArrayView b)
+string_view trimmed(string_view text)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const size_t begin = text.find_first_not_of(Blanks);
+    if (begin == string_view::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(Blanks) + 1 - begin);
+}
+
+bool sameName(string_view a, string_view b)
+{
+    return bytes(a).compare(bytes(b), Qt::CaseInsensitive) == 0;
 }
 
 QString cutText(QString text)
@@ -58,195 +60,126 @@ QString cutText(QString text)
     throw Failure(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
-// One line of the file: [begin, end) is its text, [end, next) its line break.
-struct Line {
-    qsizetype begin;
-    qsizetype end;
-    qsizetype next;
+// Where one key stands in the text of a settings file, read line by line as
+// the ProfileFile comment tells. Reads and writes both go by this, so a value
+// written is the value the next read finds.
+struct Entry {
+    // The entry's value runs from its first non-blank after '=' to the end of
+    // its line, blanks after it included; -1 when the key is not there.
+    qsizetype valueBegin = -1;
+    qsizetype lineEnd = -1;
+
+    // When the key is not there: just past the last line of the section's
+    // first block (its line break included), where a new entry goes; -1 when
+    // the section is not there either.
+    qsizetype sectionEnd = -1;
+    // The file's last line: blank (or no line at all), and without a line break.
+    bool lastLineBlank = true;
+    bool lastLineOpen = false;
+
+    bool found() const { return valueBegin >= 0; }
 };
 
-QList<Line> splitLines(const QByteArray &data)
+Entry findEntry(string_view text, string_view section, string_view key)
 {
-    QList<Line> lines;
-    qsizetype pos = 0;
-    while (pos < data.size()) {
-        qsizetype end = pos;
-        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        qsizetype next = end;
-        if (next < data.size() && data[next] == '\r')
-            ++next;
-        if (next < data.size() && data[next] == '\n')
-            ++next;
-        lines.append({pos, end, next});
-        pos = next;
-    }
-    return lines;
-}
-
-// Sets one key in the text of a settings file, reading the lines the way
-// SimpleIni does (comments start with ';' or '#', "[name]" opens a section,
-// "key=value" with blanks trimmed), so that the value written is the value the
-// next read finds. Only the value of the first matching key changes; a new
-// key goes after the last entry of the section's first block, a new section
-// at the end. Every other byte stays as it was.
-QByteArray withValue(const QByteArray &data, QByteArrayView section, QByteArrayView key,
-                     QByteArrayView value)
-{
-    const QByteArray eol = data.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-    const QList<Line> lines = splitLines(data);
-
+    Entry entry;
     bool inSection = false;
-    qsizetype sectionTail = -1; // the last entry (or header) of the section's first block
-    bool firstBlock = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line &line = lines[i];
-        qsizetype textBegin = line.begin;
-        if (i == 0 && data.startsWith("\xEF\xBB\xBF"))
-            textBegin += 3; // a UTF-8 signature
-        const QByteArrayView text = QByteArrayView(data).sliced(textBegin, line.end - textBegin);
-        const QByteArray content = trimmed(text);
-        if (content.isEmpty())
+    bool inFirstBlock = false;
+    size_t pos = text.starts_with(Utf8Signature) ? Utf8Signature.size() : 0;
+    while (pos < text.size()) {
+        const size_t lineBegin = pos;
+        const size_t lineEnd = std::min(text.find_first_of(LineBreaks, pos), text.size());
+        pos = lineEnd;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+        const string_view line = text.substr(lineBegin, lineEnd - lineBegin);
+        const string_view content = trimmed(line);
+        entry.lastLineBlank = content.empty();
+        entry.lastLineOpen = pos == lineEnd;
+
+        // Blank lines and comments do not lengthen a section: a comment
+        // before the next section belongs to that one.
+        if (content.empty() || content.starts_with(';') || content.starts_with('#'))
             continue;
-        if (content.startsWith(';') || content.startsWith('#'))
-            continue; // a comment before the next section belongs to that one
-        if (content.startsWith('[')) {
-            const qsizetype close = content.indexOf(']');
-            if (close < 0) {
-                // SimpleIni puts the entries after a header that is never
-                // closed in a section no name matches; so must a write.
-                inSection = false;
-                firstBlock = false;
-                continue;
-            }
-            const bool match =
-                sameName(trimmed(QByteArrayView(content).sliced(1, close - 1)), section);
-            firstBlock = match && sectionTail < 0;
-            if (firstBlock)
-                sectionTail = i;
-            inSection = match;
+        if (content.starts_with('[')) {
+            const size_t close = content.find(']');
+            inSection = close != string_view::npos &&
+                        sameName(trimmed(content.substr(1, close - 1)), section);
+            inFirstBlock = inSection && entry.sectionEnd < 0;
+            if (inFirstBlock)
+                entry.sectionEnd = qsizetype(pos);
             continue;
         }
         if (!inSection)
             continue;
-        if (firstBlock)
-            sectionTail = i;
-        const qsizetype equals = text.indexOf('=');
-        if (equals < 0 || !sameName(trimmed(text.first(equals)), key))
+        if (inFirstBlock)
+            entry.sectionEnd = qsizetype(pos);
+        const size_t equals = line.find('=');
+        if (equals == string_view::npos || !sameName(trimmed(line.substr(0, equals)), key))
             continue;
-        // Keep the key as spelled and any blanks around '='.
-        qsizetype valueStart = textBegin + equals + 1;
-        while (valueStart < line.end && isBlank(data[valueStart]))
-            ++valueStart;
-        return data.first(valueStart) + value.toByteArray() + data.sliced(line.end);
+        const size_t valueBegin = std::min(line.find_first_not_of(Blanks, equals + 1), line.size());
+        entry.valueBegin = qsizetype(lineBegin + valueBegin);
+        entry.lineEnd = qsizetype(lineEnd);
+        return entry;
     }
-
-    const QByteArray entry = key.toByteArray() + '=' + value.toByteArray() + eol;
-    if (sectionTail >= 0) {
-        const Line &tail = lines[sectionTail];
-        if (tail.next == tail.end) // the last line of the file, with no line break
-            return data + eol + entry;
-        return data.first(tail.next) + entry + data.sliced(tail.next);
-    }
-    QByteArray out = data;
-    if (!lines.isEmpty()) {
-        const Line &last = lines.last();
-        if (last.next == last.end)
-            out += eol;
-        // A blank line between the old text and the new section.
-        if (!trimmed(QByteArrayView(data).sliced(last.begin, last.end - last.begin)).isEmpty())
-            out += eol;
-    }
-    return out + '[' + section.toByteArray() + ']' + eol + entry;
+    return entry;
 }
 
-// The file's text for SimpleIni, so that a read finds what a write would
-// change: the lines exactly as withValue splits them, each ended by one LF; a
-// NUL as an ordinary character (SimpleIni would stop there, a write does
-// not); a section header never closed as one that no name matches (SimpleIni
-// would read on past its line break for the name).
-QByteArray readableText(const QByteArray &data)
+// The text of a settings file with `key` in `section` set to `value` (one line).
+QByteArray withValue(const QByteArray &text, const QByteArray &section, const QByteArray &key,
+                     const QByteArray &value)
 {
-    QByteArray out;
-    out.reserve(data.size() + 16);
-    const QList<Line> lines = splitLines(data);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line &line = lines[i];
-        qsizetype textBegin = line.begin;
-        if (i == 0 && data.startsWith("\xEF\xBB\xBF"))
-            textBegin += 3;
-        const QByteArrayView text = QByteArrayView(data).sliced(textBegin, line.end - textBegin);
-        const QByteArray content = trimmed(text);
-        if (content.startsWith('[') && !content.contains(']'))
-            out += "[\x01]";
-        else
-            out += text;
-        out += '\n';
+    const Entry entry = findEntry(view(text), view(section), view(key));
+    if (entry.found())
+        return text.first(entry.valueBegin) + value + text.sliced(entry.lineEnd);
+
+    const QByteArray eol = text.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray line = key + '=' + value + eol;
+    if (entry.sectionEnd >= 0) {
+        const bool endsOpen = entry.sectionEnd == text.size() && entry.lastLineOpen;
+        return text.first(entry.sectionEnd) + (endsOpen ? eol : QByteArray()) + line +
+               text.sliced(entry.sectionEnd);
     }
-    out.replace('\0', '\x01');
-    return out;
+    QByteArray out = text;
+    if (entry.lastLineOpen)
+        out += eol;
+    if (!entry.lastLineBlank)
+        out += eol; // a blank line between the old text and the new section
+    return out + '[' + section + ']' + eol + line;
 }
 
 } // namespace
 
 std::optional<qint32> parseProfileInt(QStringView text)
 {
-    const auto hexDigit = [](QChar c) -> int {
-        const char16_t u = c.unicode();
-        if (u >= '0' && u <= '9')
-            return u - '0';
-        if (u >= 'a' && u <= 'f')
-            return u - 'a' + 10;
-        if (u >= 'A' && u <= 'F')
-            return u - 'A' + 10;
-        return -1;
+    // Every character the rule accepts is ASCII; any other one turns into
+    // '?' here, which the rule refuses as well.
+    const QByteArray latin1 = text.toLatin1();
+    string_view digits = view(latin1);
+    digits.remove_prefix(std::min(digits.find_first_not_of(Blanks), digits.size()));
+
+    const auto wholeNumber = [](string_view digits, quint32 &value, int base) {
+        const char *end = digits.data() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.data(), end, value, base);
+        return error == std::errc() && stop == end;
     };
-
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    if (i == n)
-        return std::nullopt;
-
-    qsizetype hexStart = -1;
-    if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')
-        hexStart = i + 1;
-    else if (text[i] == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X'))
-        hexStart = i + 2;
-
-    if (hexStart >= 0) {
-        if (hexStart == n)
-            return std::nullopt;
-        quint64 value = 0;
-        for (i = hexStart; i < n; ++i) {
-            const int digit = hexDigit(text[i]);
-            if (digit < 0)
+    quint32 value = 0;
+    for (const string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+        if (digits.starts_with(prefix)) {
+            if (!wholeNumber(digits.substr(prefix.size()), value, 16))
                 return std::nullopt;
-            value = value * 16 + quint64(digit);
-            if (value > 0xFFFFFFFFu)
-                return std::nullopt;
+            return qint32(value);
         }
-        return qint32(quint32(value));
     }
-
-    bool negative = false;
-    if (text[i] == u'+' || text[i] == u'-') {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == n)
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+'))
+        digits.remove_prefix(1);
+    // An unsigned number takes no sign of its own, so "+-1" is refused.
+    if (!wholeNumber(digits, value, 10) || value > 2147483647u)
         return std::nullopt;
-    qint64 value = 0;
-    for (; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < '0' || u > '9')
-            return std::nullopt;
-        value = value * 10 + (u - '0');
-        if (value > 2147483647)
-            return std::nullopt;
-    }
-    return qint32(negative ? -value : value);
+    return negative ? -qint32(value) : qint32(value);
 }
 
 QString ProfileFile::filePath() const
@@ -255,30 +188,29 @@ QString ProfileFile::filePath() const
         .filePath(m_fileName);
 }
 
-QString ProfileFile::ReadString(const QString &section, const QString &key,
+QString ProfileFile::readString(const QString &section, const QString &key,
                                 const QString &defaultValue) const
 {
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly))
         return cutText(defaultValue);
-    const QByteArray data = readableText(file.readAll());
+    const QByteArray text = file.readAll();
     file.close();
 
-    // Several equal keys: the first one counts, as it is the one a write changes.
-    CSimpleIniA ini(false, /*multiKey=*/true, /*multiLine=*/false);
-    if (ini.LoadData(data.constData(), size_t(data.size())) < 0)
+    const Entry entry = findEntry(view(text), view(section.toUtf8()), view(key.toUtf8()));
+    if (!entry.found())
         return cutText(defaultValue);
-    const char *value =
-        ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
-    return cutText(value ? QString::fromUtf8(value) : defaultValue);
+    const string_view value =
+        view(text).substr(size_t(entry.valueBegin), size_t(entry.lineEnd - entry.valueBegin));
+    return cutText(QString::fromUtf8(bytes(trimmed(value))));
 }
 
-bool ProfileFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+bool ProfileFile::readBool(const QString &section, const QString &key, bool defaultValue) const
 {
-    return parseProfileInt(ReadString(section, key, QString())).value_or(defaultValue ? 1 : 0) != 0;
+    return parseProfileInt(readString(section, key, QString())).value_or(defaultValue ? 1 : 0) != 0;
 }
 
-void ProfileFile::WriteString(const QString &section, const QString &key, const QString &value)
+void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     const QString path = filePath();
     const QFileInfo info(path);
@@ -301,17 +233,14 @@ void ProfileFile::WriteString(const QString &section, const QString &key, const 
             refuse(m_fileName);
     }
 
-    QString line = value;
-    const qsizetype lineBreak = line.indexOf(QLatin1Char('\n'));
-    if (lineBreak >= 0)
-        line.truncate(lineBreak);
-    const qsizetype carriageReturn = line.indexOf(QLatin1Char('\r'));
-    if (carriageReturn >= 0)
-        line.truncate(carriageReturn);
+    // The value up to its first line break: one line of the file.
+    const QByteArray utf8 = value.toUtf8();
+    const string_view line = view(utf8).substr(0, view(utf8).find_first_of(LineBreaks));
 
     // Unbuffered, so a short write shows here: QSaveFile's commit does not
     // notice a failed flush and would put a cut-short file in place.
-    const QByteArray text = withValue(old, section.toUtf8(), key.toUtf8(), line.toUtf8());
+    const QByteArray text =
+        withValue(old, section.toUtf8(), key.toUtf8(), bytes(line).toByteArray());
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         refuse(m_fileName);
@@ -321,9 +250,9 @@ void ProfileFile::WriteString(const QString &section, const QString &key, const 
         refuse(m_fileName);
 }
 
-void ProfileFile::WriteBool(const QString &section, const QString &key, bool value)
+void ProfileFile::writeBool(const QString &section, const QString &key, bool value)
 {
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace wg

@@ -22,6 +22,14 @@ inline constexpr qsizetype ProfileTextLimit = 1023;
 // name: every read opens and parses the file afresh, every write changes the
 // file at once, nothing is cached and no file stays open. Section and key
 // names match without regard to (ASCII) case.
+//
+// How the file reads, for reads and writes alike: a line ends at LF, CR or
+// CRLF; a UTF-8 signature before the first line is skipped; a line whose
+// first non-blank is ';' or '#' is a comment; "[name]" opens a section (what
+// follows the ']' does not count), a '[' never closed on its line opens a
+// section no name matches; "key=value" is an entry, blanks around the key and
+// the value do not count; any other line is passed over. Of several entries of
+// one key in one section (in one block or in several), the first counts.
 class ProfileFile {
 public:
     // `fileName` is a bare name such as "Gruzbox.ini". Touches no file.
@@ -34,28 +42,27 @@ public:
     // The value of `key` in `section`, cut to ProfileTextLimit characters.
     // A missing (or unreadable) file, section or key gives `defaultValue`
     // (cut the same way); a key present with an empty value gives "".
-    QString ReadString(const QString &section, const QString &key,
+    QString readString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
     // The value read as text (default empty) and then by parseProfileInt:
     // 0 is off, any other number on; no number gives `defaultValue`.
-    bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
-    // Sets `key` in `section` to `value` (cut at its first line break),
-    // adding the section and key when missing; every other line of the file
-    // stays exactly as it was. The file is replaced atomically, so it is
-    // either wholly old or wholly new. The folder is created when missing.
+    // Sets `key` in `section` to `value` (cut at its first line break): the
+    // value of the entry a read finds changes in place; a missing key goes
+    // after the last line of the section's first block, a missing section at
+    // the end. Every other byte of the file stays as it was. The file is
+    // replaced atomically, so it is either wholly old or wholly new. The
+    // folder is created when missing.
     // Throws Failure("Unable to write to " + fileName()) when the write is
     // refused (read-only file or folder, a directory in the file's place, a
     // full disk...); the file is then unchanged.
-    void WriteString(const QString &section, const QString &key, const QString &value);
+    void writeString(const QString &section, const QString &key, const QString &value);
     // Writes "1" for on, "0" for off.
-    void WriteBool(const QString &section, const QString &key, bool value);
+    void writeBool(const QString &section, const QString &key, bool value);
 
 private:
     QString m_fileName;
 };
 
 } // namespace wg
-
-// The game's one settings file, "Gruzbox.ini".
-extern wg::ProfileFile IniFile;

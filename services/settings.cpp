@@ -1,39 +1,94 @@
 #include "settings.h"
-#include "inifile.h"
+
+#include "datafiles.h"
+
 namespace wg {
-const std::array<TileSetInfo, 3> &tileSets()
+
+namespace {
+
+// Where each setting lives in the settings file.
+const QString GraphicsSection = QStringLiteral("Graphics");
+const QString TileSetKey = QStringLiteral("Set");
+const QString AudioSection = QStringLiteral("Audio");
+const QString MusicKey = QStringLiteral("Music");
+const QString SoundsKey = QStringLiteral("Sound");
+
+} // namespace
+
+QString TileSetInfo::stripFile() const
 {
-    static const std::array<TileSetInfo, 3> sets{{
-        {QStringLiteral("1"), QStringLiteral("Стандартный набор")},
-        {QStringLiteral("2"), QStringLiteral("\"Последний пират\"")},
-        {QStringLiteral("3"), QStringLiteral("\"Military Style\"")},
-    }};
-    return sets;
+    return datafiles::tileStripFile(number.toString());
 }
+
+int tileSetRow(const QString &tileSet)
+{
+    bool isNumber = false;
+    const QString number = QString::number(tileSet.toInt(&isNumber));
+    for (qsizetype row = 0; isNumber && row < qsizetype(TileSets.size()); ++row) {
+        if (TileSets[size_t(row)].number == number)
+            return int(row);
+    }
+    return -1;
+}
+
+Settings::Settings(QObject *parent) : QObject(parent), m_file(datafiles::settingsFile()) {}
+
 void Settings::readAtStart()
 {
-    m_tileSet = IniFile.ReadString(QStringLiteral("Graphics"), QStringLiteral("Set"), QStringLiteral("1"));
-    setMusic(IniFile.ReadBool(QStringLiteral("Audio"), QStringLiteral("Music"), true));
-    setSounds(IniFile.ReadBool(QStringLiteral("Audio"), QStringLiteral("Sound"), true));
+    m_tileSet = m_file.readString(GraphicsSection, TileSetKey, QStringLiteral("1"));
+    m_musicOn = m_file.readBool(AudioSection, MusicKey, true);
+    if (!m_musicOn)
+        m_file.writeBool(AudioSection, MusicKey, false);
+    m_soundsOn = m_file.readBool(AudioSection, SoundsKey, true);
+    if (!m_soundsOn)
+        m_file.writeBool(AudioSection, SoundsKey, false);
 }
-void Settings::setTileSet(const QString &set)
+
+void Settings::writeBackTileSet()
 {
-    m_tileSet = set;
-    IniFile.WriteString(QStringLiteral("Graphics"), QStringLiteral("Set"), set);
-    emit tileSetChanged(set);
+    const int row = tileSetRow();
+    if (row < 0)
+        return;
+    m_tileSet = TileSets[size_t(row)].number.toString();
+    m_file.writeString(GraphicsSection, TileSetKey, m_tileSet);
 }
-void Settings::setMusic(bool on)
+
+int Settings::tileSetRow() const
 {
-    if (on == m_music) return;
-    m_music = on;
-    emit musicChanged(on);
-    IniFile.WriteBool(QStringLiteral("Audio"), QStringLiteral("Music"), on);
+    return wg::tileSetRow(m_tileSet);
 }
-void Settings::setSounds(bool on)
+
+QString Settings::tileStripFile() const
 {
-    if (on == m_sounds) return;
-    m_sounds = on;
-    emit soundsChanged(on);
-    IniFile.WriteBool(QStringLiteral("Audio"), QStringLiteral("Sound"), on);
+    return datafiles::tileStripFile(m_tileSet);
 }
+
+void Settings::setTileSet(const QString &tileSet)
+{
+    if (tileSet == m_tileSet)
+        return;
+    m_tileSet = tileSet;
+    m_file.writeString(GraphicsSection, TileSetKey, m_tileSet);
+    emit tileSetChanged(m_tileSet);
+}
+
+void Settings::setMusicOn(bool on)
+{
+    changeFlag(m_musicOn, on, &Settings::musicChanged, MusicKey);
+}
+
+void Settings::setSoundsOn(bool on)
+{
+    changeFlag(m_soundsOn, on, &Settings::soundsChanged, SoundsKey);
+}
+
+void Settings::changeFlag(bool &flag, bool on, void (Settings::*changed)(bool), const QString &key)
+{
+    if (on == flag)
+        return;
+    flag = on;
+    emit(this->*changed)(on);
+    m_file.writeBool(AudioSection, key, on);
+}
+
 } // namespace wg

@@ -1,35 +1,116 @@
 #pragma once
-// TEMPORARY stand-in until the settings branch lands.
+
+#include "inifile.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringView>
 #include <array>
 
 namespace wg {
 
+// One tile set the player can choose.
 struct TileSetInfo {
-    QString number;  // the stored text, "1".."3"
-    QString caption; // as the options window lists it
-};
-const std::array<TileSetInfo, 3> &tileSets();
+    QStringView number;  // the text the settings file stores for it
+    QStringView caption; // its item in the options window
 
+    // Its tile strip, datafiles::tileStripFile of the number.
+    QString stripFile() const;
+};
+
+// The tile sets in the order the options window lists them; another set is
+// one more row (and its strip in the graphics folder).
+inline constexpr std::array TileSets{
+    TileSetInfo{u"1", u"Стандартный набор"},
+    TileSetInfo{u"2", u"\"Последний пират\""},
+    TileSetInfo{u"3", u"\"Military Style\""},
+};
+
+// The row of TileSets that a stored tile-set text names, read as a decimal
+// number as the options window always has (so "02" names set 2); -1 for an
+// empty, odd or unknown text.
+int tileSetRow(const QString &tileSet);
+
+// The player's settings: the tile set, music on or off, sounds on or off,
+// stored in the settings file "Gruzbox.ini": read from it once at start, and
+// every change written to it at once (nothing is written at exit). One object for the program, made
+// before any window and kept for the whole run; the options window changes it, the windows that
+// draw tiles or play music follow its signals.
+//
+// A write the system refuses throws Failure("Unable to write to Gruzbox.ini")
+// out of the call that changed the value, and the value has changed all the
+// same (what the player chose stays shown; the file keeps the old one). So the
+// setters throw: call them from a guarded handler, never connect a signal
+// straight to them. The signals are emitted only for a real change, and their
+// receivers must not throw (they report their own failures).
 class Settings : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString tileSet READ tileSet WRITE setTileSet NOTIFY tileSetChanged)
+    Q_PROPERTY(bool musicOn READ isMusicOn WRITE setMusicOn NOTIFY musicChanged)
+    Q_PROPERTY(bool soundsOn READ areSoundsOn WRITE setSoundsOn NOTIFY soundsChanged)
+
 public:
-    explicit Settings(QObject *parent = nullptr) : QObject(parent) {}
+    // Touches no file. Before start-up reads it, the tile set is empty and
+    // music and sounds are on.
+    explicit Settings(QObject *parent = nullptr);
+
+    // Start-up, in two steps around the first load of the tile strip (the
+    // order the options window has always had):
+    //
+    // readAtStart() reads the tile set (default "1"), then music, then sounds
+    // (default on), and writes each flag that is stored as off back at once
+    // (as "0"). A refused write throws: the flag read stays, the steps after
+    // it are not done.
+    //
+    // writeBackTileSet(), once the strip of tileStripFile() has loaded, stores
+    // the tile set again as the number of its row, which creates the file
+    // with its "Graphics" section on the first run. A tile set that names no
+    // row is not written, and neither is anything when the strip failed (do
+    // not call it then).
+    //
+    // Neither emits a signal: whoever shows the settings reads them once
+    // start-up is over.
     void readAtStart();
+    void writeBackTileSet();
+
+    // The stored tile-set text, as it stands: normally "1".."3", but an empty
+    // or odd text is kept and names a strip that is not there.
     QString tileSet() const { return m_tileSet; }
-    bool music() const { return m_music; }
-    bool sounds() const { return m_sounds; }
-    void setTileSet(const QString &set);
-    void setMusic(bool on);
-    void setSounds(bool on);
+    // tileSetRow() of the tile set, -1 when it names no row.
+    int tileSetRow() const;
+    // The strip file of the tile set, datafiles::tileStripFile(tileSet()).
+    QString tileStripFile() const;
+    bool isMusicOn() const { return m_musicOn; }
+    // Stored and shown; the sound effects have never consulted it.
+    bool areSoundsOn() const { return m_soundsOn; }
+
+    // Each setter does nothing for the value it already has. Otherwise:
+    //
+    // setTileSet stores the text, writes it, then emits tileSetChanged (whose
+    // receivers load the new strip). After a refused write nothing is emitted:
+    // the new text stays, the strip of the old one stays loaded.
+    void setTileSet(const QString &tileSet);
+    // setMusicOn and setSoundsOn store the flag, emit musicChanged or
+    // soundsChanged (music starts or stops at once), then write it. After a
+    // refused write the receivers have already followed the new value.
+    void setMusicOn(bool on);
+    void setSoundsOn(bool on);
+
+    // The settings file itself, for reading it as it is now.
+    const ProfileFile &file() const { return m_file; }
+
 signals:
-    void tileSetChanged(const QString &set);
+    void tileSetChanged(const QString &tileSet);
     void musicChanged(bool on);
     void soundsChanged(bool on);
+
 private:
+    void changeFlag(bool &flag, bool on, void (Settings::*changed)(bool), const QString &key);
+
+    ProfileFile m_file;
     QString m_tileSet;
-    bool m_music = true;
-    bool m_sounds = true;
+    bool m_musicOn = true;
+    bool m_soundsOn = true;
 };
+
 } // namespace wg

@@ -87,7 +87,7 @@ int fail(const QString &why)
 QString openError(wg::MediaPlayer &player)
 {
     try {
-        player.Open();
+        player.open();
     } catch (const wg::Failure &failure) {
         return failure.text().isEmpty() ? QStringLiteral("<empty text>") : failure.text();
     }
@@ -101,13 +101,13 @@ int childDisk()
     player.setFileName(".\\Music\\tune.mid");
     if (const QString error = openError(player); !error.isEmpty())
         return fail("open failed: " + error);
-    player.Play();
+    player.play();
     QDeadlineTimer deadline(20000);
     while (player.isPlaying() && !deadline.hasExpired())
         QThread::msleep(20);
     if (player.isPlaying())
         return fail("the tune did not end");
-    player.Close();
+    player.close();
 
     QFile raw(qEnvironmentVariable("SDL_DISKAUDIOFILE"));
     if (!raw.open(QIODevice::ReadOnly))
@@ -137,7 +137,7 @@ int childOpenFails(const QString &expectedPart, bool noDevice)
         if (!error.contains(expectedPart))
             return fail("the text lacks " + expectedPart);
     }
-    player.Play();
+    player.play();
     if (player.isOpen() || player.isPlaying())
         return fail("a failed open left a tune");
     wg::SoundEffects effects;
@@ -232,14 +232,14 @@ void TestAudio::openFailures()
     QVERIFY2(!error.isEmpty(), "the open succeeded");
     QVERIFY2(error.contains(textPart), qPrintable(error));
     QVERIFY(!player.isOpen());
-    player.Play();
+    player.play();
     QVERIFY(!player.isPlaying());
 }
 
 void TestAudio::openPlayClose()
 {
     wg::MediaPlayer player;
-    player.Close(); // nothing open: nothing happens
+    player.close(); // nothing open: nothing happens
 
     player.setFileName(".\\music\\TUNE.mid"); // folder and file name in another case
     QCOMPARE(openError(player), QString());
@@ -248,30 +248,30 @@ void TestAudio::openPlayClose()
 
     QElapsedTimer timer;
     timer.start();
-    player.Play();
+    player.play();
     QVERIFY2(timer.elapsed() < 500, "Play must return at once");
     QVERIFY(player.isPlaying());
-    player.Play(); // already playing: no restart, no harm
+    player.play(); // already playing: no restart, no harm
     QVERIFY(player.isPlaying());
 
-    player.Close();
+    player.close();
     QVERIFY(!player.isPlaying());
     QVERIFY(!player.isOpen());
-    player.Close();
+    player.close();
 }
 
 void TestAudio::openClosesPreviousTune()
 {
     wg::MediaPlayer player;
     player.setFileName(".\\Music\\other.mid");
-    player.Open();
-    player.Play();
+    player.open();
+    player.play();
     QVERIFY(player.isPlaying());
 
     player.setFileName(".\\Music\\tune.mid");
-    player.Open();
+    player.open();
     QVERIFY2(!player.isPlaying(), "the previous tune still sounds");
-    player.Play();
+    player.play();
     QVERIFY(player.isPlaying());
 
     // A failing open has closed the tune before it fails.
@@ -285,20 +285,20 @@ void TestAudio::tunePlaysOnce()
 {
     wg::MediaPlayer player;
     player.setFileName(".\\Music\\tune.mid");
-    player.Open();
-    player.Play();
+    player.open();
+    player.play();
     QVERIFY(player.isPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 20000);
     QTest::qWait(300);
     QVERIFY2(!player.isPlaying(), "the tune started again by itself");
 
-    player.Play(); // at its end: nothing to play until the next Open
+    player.play(); // at its end: nothing to play until the next Open
     QVERIFY(!player.isPlaying());
 
-    player.Open();
-    player.Play();
+    player.open();
+    player.play();
     QVERIFY(player.isPlaying());
-    player.Close();
+    player.close();
 }
 
 void TestAudio::effectsShareOneChannel()
@@ -316,12 +316,12 @@ void TestAudio::effectsShareOneChannel()
     // Music and effects do not cut each other.
     wg::MediaPlayer player;
     player.setFileName(".\\Music\\other.mid");
-    player.Open();
-    player.Play();
+    player.open();
+    player.play();
     effects.play(".//music//long.wav");
     QVERIFY(player.isPlaying());
     QVERIFY(effects.isPlaying());
-    player.Close();
+    player.close();
     QVERIFY(effects.isPlaying());
 }
 

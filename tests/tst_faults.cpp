@@ -6,27 +6,30 @@
 
 #include "application.h"
 #include "audio.h"
+#include "game.h"
 #include "gamewindow.h"
 #include "help.h"
 #include "inifile.h"
 #include "modalwatch.h"
-#include "options.h"
+#include "optionswindow.h"
+#include "programfixture.h"
 #include "report.h"
-#include "welcome.h"
+#include "settings.h"
+#include "tileset.h"
+#include "titlewindow.h"
 #include "windowset.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QDirIterator>
-#include <QLabel>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+using namespace program_fixture;
+
 namespace {
 
-const QString TitleTune = QStringLiteral(".\\Music\\respect.mid");
+const QString TitleTune = wg::datafiles::titleTune();
 
 // What the player saw in one stretch of play.
 struct Seen {
@@ -47,39 +50,13 @@ QStringList texts(const QList<SeenBox> &boxes, qsizetype from)
     return out;
 }
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
 // The text a report shows when `tune` cannot be opened here and now.
 QString tuneReport(const QString &tune)
 {
     wg::MediaPlayer player;
     player.setFileName(tune);
     try {
-        player.Open();
+        player.open();
     } catch (const wg::Failure &failure) {
         return failure.text() + QLatin1Char('.');
     }
@@ -122,7 +99,10 @@ private slots:
 
 private:
     QString data(const QString &relative) const { return m_work->filePath(relative); }
-    QString iniPath() const { return m_config->filePath(QStringLiteral("Gruzbox.ini")); }
+    QString iniPath() const { return m_config->filePath(wg::datafiles::settingsFile()); }
+    wg::GameWindow &game() const { return m_windows->gameWindow(); }
+    const wg::Puzzle &puzzle() const { return m_windows->game().puzzle(); }
+    const wg::TileSet &tiles() const { return m_windows->tiles(); }
     // Starts the program, plays `level` (arrow keys, then Esc) and returns
     // what was seen; `inGame` runs while the level is open.
     Seen play(int level, const std::function<void()> &inGame = {});
@@ -132,13 +112,14 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<ModalWatch> m_watch;
+    std::unique_ptr<wg::WindowSet> m_windows;
     QString m_oldDir;
 };
 
 void TestFaults::initTestCase()
 {
     wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
-    wg::setHelpFile(QStringLiteral(".\\Help\\Gruzbox.hlp"));
+    wg::setHelpFile(wg::datafiles::helpFile());
     m_oldDir = QDir::currentPath();
 }
 
@@ -160,7 +141,7 @@ void TestFaults::cleanup()
         QCOMPARE(box.title, QStringLiteral("Win Gruzon"));
         QCOMPARE(box.icon, QMessageBox::Critical);
     }
-    wg::destroyWindows();
+    m_windows.reset();
     if (wg::helpWindow())
         wg::helpWindow()->close();
     m_watch.reset();
@@ -172,8 +153,7 @@ void TestFaults::cleanup()
 
 Seen TestFaults::play(int level, const std::function<void()> &inGame)
 {
-    wg::createWindows();
-    FWellcome->show();
+    m_windows = startProgram();
     QCoreApplication::processEvents();
     const QStringList atStart = texts(m_watch->seen, 0);
     Seen seen = playLevel(level, inGame);
@@ -184,42 +164,55 @@ Seen TestFaults::play(int level, const std::function<void()> &inGame)
 Seen TestFaults::playLevel(int level, const std::function<void()> &inGame)
 {
     Seen seen;
-    qsizetype mark = m_watch->seen.size();
-    // Acts once the game window is the modal window and its opening is over
-    // (a report during the opening is modal above it).
+    const qsizetype atClick = m_watch->seen.size();
+    qsizetype mark = atClick;
+    const QString caption = QStringLiteral(" Уровень %1").arg(level);
+    // Acts once the game window is the modal window and the level has
+    // started (a report during the start is modal above it).
     QTimer poll;
     poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, FGame, [&] {
-        if (QApplication::activeModalWidget() != FGame)
+    connect(&poll, &QTimer::timeout, &game(), [&] {
+        if (QApplication::activeModalWidget() != &game() || game().windowTitle() != caption)
             return;
+        // A report still being taken down: its exec() has not returned yet.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox *>(w))
+                return;
+        }
         poll.stop();
         seen.gameOpened = true;
         seen.onOpen = texts(m_watch->seen, mark);
         if (inGame)
             inGame();
-        const wg::Puzzle before = FGame->puzzle();
+        const wg::Puzzle before = puzzle();
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}) {
-            QTest::keyClick(FGame, key);
-            seen.moved = seen.moved || FGame->puzzle().playerX != before.playerX ||
-                         FGame->puzzle().playerY != before.playerY;
+            QTest::keyClick(&game(), key);
+            seen.moved = seen.moved || puzzle().playerX != before.playerX ||
+                         puzzle().playerY != before.playerY;
         }
         mark = m_watch->seen.size();
-        QTest::keyClick(FGame, Qt::Key_Escape);
+        QTest::keyClick(&game(), Qt::Key_Escape);
     });
     poll.start();
 
     bool finished = false;
     // The click on the level number: returns when the game window has closed,
     // or at once when the level's file is not there.
-    QTimer::singleShot(0, FWellcome, [&] {
-        FWellcome->ShowLevels();
-        FWellcome->Label1Click(level);
+    wg::TitleWindow &title = m_windows->titleWindow();
+    QTimer::singleShot(0, &title, [&] {
+        title.showLevels();
+        title.openLevel(level);
         finished = true;
     });
     seen.finished = QTest::qWaitFor([&] { return finished; }, 20000);
     if (seen.gameOpened) {
         seen.onClose = texts(m_watch->seen, mark);
-        seen.gameClosed = !FGame->isVisible() && FWellcome->isVisible();
+        seen.gameClosed = !game().isVisible() && title.isVisible();
+    } else {
+        // A level that could not start: what was reported, and whether the
+        // player is back at the chooser.
+        seen.onOpen = texts(m_watch->seen, atClick);
+        seen.gameClosed = !game().isVisible() && title.isVisible();
     }
     return seen;
 }
@@ -259,9 +252,9 @@ void TestFaults::missingData_data()
         << "Music/respect.mid" << QByteArray("[Audio]\nMusic=0\n") << 1 << none << true << none
         << true << true;
     QTest::newRow("odd level tune") << "Music/waterloo.mid" << QByteArray() << 1 << none << true
-                                    << QStringList{levelTune} << false << false;
+                                    << QStringList{levelTune} << true << false;
     QTest::newRow("even level tune") << "Music/europe.mid" << QByteArray() << 2 << none << true
-                                     << QStringList{levelTune} << false << false;
+                                     << QStringList{levelTune} << true << false;
     QTest::newRow("level tune, music off")
         << "Music/waterloo.mid" << QByteArray("[Audio]\nMusic=0\n") << 1 << none << true << none
         << true << false;
@@ -278,7 +271,7 @@ void TestFaults::missingData_data()
     QTest::newRow("folder graphics")
         << "graphics" << QByteArray() << 1 << QStringList{strip1} << true << none << true << false;
     QTest::newRow("folder Music") << "Music" << QByteArray() << 1 << none << true
-                                  << QStringList{levelTune} << false << true;
+                                  << QStringList{levelTune} << true << true;
     QTest::newRow("folder Music, music off")
         << "Music" << QByteArray("[Audio]\nMusic=0\n") << 1 << none << true << none << true << true;
     QTest::newRow("folder Help") << "Help" << QByteArray() << 1 << none << true << none << true
@@ -313,11 +306,10 @@ void TestFaults::missingData()
         tuneReport(level % 2 ? ".\\Music\\waterloo.mid" : ".\\Music\\europe.mid");
     onOpen.replaceInStrings(QStringLiteral("<level tune>"), levelReport);
 
-    const wg::Puzzle empty;
     const Seen seen = play(level, [&] {
         // F1 opens the help window whether or not the file is there; a
         // missing file shows inside it, never as a report.
-        QTest::keyClick(FGame, Qt::Key_F1);
+        QTest::keyClick(&game(), Qt::Key_F1);
         QVERIFY(wg::helpWindow() && wg::helpWindow()->isVisible());
         const bool helpThere = QFile::exists(data(QStringLiteral("Help/Gruzbox.hlp")));
         QCOMPARE(wg::helpWindow()->pageText().contains(
@@ -335,12 +327,10 @@ void TestFaults::missingData()
         // The window closes even when the title tune cannot be opened.
         QVERIFY(seen.gameClosed);
         QCOMPARE(seen.onClose, titleTuneFails ? QStringList{titleReport} : QStringList());
-        if (!onOpen.isEmpty()) // a level whose tune failed is not loaded
-            QCOMPARE(FGame->puzzle().board, empty.board);
     }
     // A missing strip writes no set number back, and the images stay empty.
     const bool stripMissing = !atStart.filter(QStringLiteral(".bmp")).isEmpty();
-    QCOMPARE(FOptions->tiles[0].isNull(), stripMissing);
+    QCOMPARE(tiles().image(wg::Tile::Wall).isNull(), stripMissing);
     if (settings.isEmpty())
         QCOMPARE(readFile(iniPath()),
                  stripMissing ? QByteArray("<none>") : QByteArray("[Graphics]\nSet=1\n"));
@@ -351,14 +341,16 @@ void TestFaults::levelVanishesBeforeRestart()
     QString restartReport;
     wg::Puzzle atRemoval, afterRestart;
     const Seen seen = play(1, [&] {
-        QTest::keyClick(FGame, Qt::Key_Right);
-        QTest::keyClick(FGame, Qt::Key_Down);
-        atRemoval = FGame->puzzle();
+        QTest::keyClick(&game(), Qt::Key_Right);
+        QTest::keyClick(&game(), Qt::Key_Down);
+        atRemoval = puzzle();
         QVERIFY(QFile::remove(data(QStringLiteral("Levels/St1.lev"))));
         const qsizetype mark = m_watch->seen.size();
-        QTest::keyClick(FGame, Qt::Key_F12);
+        QTest::keyClick(&game(), Qt::Key_F12);
         restartReport = texts(m_watch->seen, mark).join(QLatin1Char('|'));
-        afterRestart = FGame->puzzle();
+        afterRestart = puzzle();
+        // No other board is played under this level's caption: back to the chooser.
+        QVERIFY(!game().isVisible());
     });
     QCOMPARE(restartReport, QStringLiteral("Cannot open file .\\Levels\\St1.lev."));
     // Nothing of the board changed, the player included.
@@ -395,8 +387,8 @@ void TestFaults::settingsRefusedAtStart()
     // The write-back of the set number comes after the first cut: the tiles
     // are there, and the game plays.
     QCOMPARE(seen.atStart, QStringList{"Unable to write to Gruzbox.ini."});
-    QCOMPARE(FOptions->GraphSet, set);
-    QVERIFY(!FOptions->tiles[0].isNull());
+    QCOMPARE(m_windows->settings().tileSet(), set);
+    QVERIFY(!tiles().image(wg::Tile::Wall).isNull());
     QVERIFY(seen.moved);
     QVERIFY(seen.gameClosed);
     QCOMPARE(seen.onOpen + seen.onClose, QStringList());
@@ -438,30 +430,33 @@ void TestFaults::brokenTileStrip()
     QFETCH(QString, report);
 
     writeFile(data(QStringLiteral("graphics/Graphic3.bmp")), strip);
-    wg::createWindows();
+    m_windows = std::make_unique<wg::WindowSet>();
     QCOMPARE(texts(m_watch->seen, 0), QStringList());
-    const wg::TileImages before = FOptions->tiles;
+    const wg::TileImages before = tiles().images();
     QVERIFY(!before[0].isNull());
+    const auto setItem = [this](int row) {
+        return m_windows->optionsWindow().findChildren<QRadioButton *>().at(row);
+    };
 
     // The player picks set 3 in the options window.
-    FOptions->RGSetItems->button(2)->click();
+    setItem(2)->click();
     QCOMPARE(texts(m_watch->seen, 0),
              report.isEmpty() ? QStringList() : QStringList{report + QLatin1Char('.')});
     // Chosen and stored before the strip is read.
-    QCOMPARE(FOptions->GraphSet, QStringLiteral("3"));
-    QCOMPARE(IniFile.ReadString("Graphics", "Set", ""), QStringLiteral("3"));
-    QVERIFY(FOptions->RGSetItems->button(2)->isChecked());
+    QCOMPARE(m_windows->settings().tileSet(), QStringLiteral("3"));
+    QCOMPARE(m_windows->settings().file().readString("Graphics", "Set", ""), QStringLiteral("3"));
+    QVERIFY(setItem(2)->isChecked());
     if (report.isEmpty()) {
-        QCOMPARE(FOptions->tiles[0].size(), QSize(20, 20));
-        QCOMPARE(FOptions->tiles[4].pixel(19, 19), qRgb(1, 2, 3));
+        QCOMPARE(tiles().image(wg::Tile::Wall).size(), QSize(20, 20));
+        QCOMPARE(tiles().image(wg::Tile::Target).pixel(19, 19), qRgb(1, 2, 3));
     } else {
         for (int i = 0; i < wg::TileCount; ++i)
-            QCOMPARE(FOptions->tiles[i], before[i]);
+            QCOMPARE(tiles().images()[i], before[i]);
     }
 
     // Going back to a good set works at once.
-    FOptions->RGSetItems->button(0)->click();
-    QCOMPARE(FOptions->tiles[0], before[0]);
+    setItem(0)->click();
+    QCOMPARE(tiles().images()[0], before[0]);
 }
 
 void TestFaults::brokenLevelFile_data()
@@ -502,25 +497,22 @@ void TestFaults::brokenLevelFile()
     QFETCH(bool, loads);
 
     // Level 2 is played first, so a refused level 1 must leave its board.
-    wg::createWindows();
-    FWellcome->show();
-    QCoreApplication::processEvents();
+    m_windows = startProgram();
     wg::Puzzle level2;
-    QVERIFY(playLevel(2, [&] { level2 = FGame->puzzle(); }).gameClosed);
+    QVERIFY(playLevel(2, [&] { level2 = puzzle(); }).gameClosed);
 
     writeFile(data(QStringLiteral("Levels/St1.lev")), text);
     wg::Puzzle shown;
     bool stayedOnBoard = true;
     const Seen seen = playLevel(1, [&] {
-        shown = FGame->puzzle();
+        shown = puzzle();
         // Every direction, many times: at the edge of an open warehouse too
         // the player never leaves the board.
         for (int i = 0; i < 40; ++i) {
             for (Qt::Key key :
                  {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right})
-                QTest::keyClick(FGame, key);
-            stayedOnBoard =
-                stayedOnBoard && wg::onBoard(FGame->puzzle().playerX, FGame->puzzle().playerY);
+                QTest::keyClick(&game(), key);
+            stayedOnBoard = stayedOnBoard && wg::onBoard(puzzle().playerX, puzzle().playerY);
         }
     });
     QVERIFY(seen.gameClosed);
@@ -528,12 +520,15 @@ void TestFaults::brokenLevelFile()
     QCOMPARE(seen.onOpen,
              report.isEmpty() ? QStringList() : QStringList{report + QLatin1Char('.')});
     QCOMPARE(seen.onClose, QStringList());
+    // A level that cannot load is never played: the report, then the chooser,
+    // with level 2's board left as it was.
+    QCOMPARE(seen.gameOpened, loads);
     if (loads) {
         QVERIFY(shown.board != level2.board);
     } else {
-        QCOMPARE(shown.board, level2.board);
-        QCOMPARE(shown.playerX, level2.playerX);
-        QCOMPARE(shown.playerY, level2.playerY);
+        QCOMPARE(puzzle().board, level2.board);
+        QCOMPARE(puzzle().playerX, level2.playerX);
+        QCOMPARE(puzzle().playerY, level2.playerY);
     }
 }
 
@@ -548,11 +543,12 @@ void TestFaults::noAudioDevice()
     QVERIFY(!wg::audioDeviceError().isEmpty());
     QCOMPARE(deviceReport, wg::audioDeviceError() + QLatin1Char('.'));
 
-    // Music on: the title tune fails at start, the level tune when a level opens.
+    // Music on: the title tune fails at start, the level tune when a level
+    // opens, and the level is played in silence.
     Seen seen = play(1);
     QCOMPARE(seen.atStart, QStringList{deviceReport});
     QCOMPARE(seen.onOpen, QStringList{deviceReport});
-    QCOMPARE(seen.moved, false);
+    QCOMPARE(seen.moved, true);
     QVERIFY(seen.gameClosed);
     QCOMPARE(seen.onClose, QStringList{deviceReport});
     cleanup();

@@ -102,7 +102,7 @@ void TestGameWindow::initTestCase()
 void TestGameWindow::init()
 {
     m_settings = std::make_unique<wg::Settings>();
-    m_settings->setMusic(false);
+    m_settings->setMusicOn(false);
     m_tiles = std::make_unique<wg::TileSet>();
     m_tiles->load(QStringLiteral("1"));
     m_game = std::make_unique<wg::Game>();
@@ -274,7 +274,7 @@ void TestGameWindow::levelTuneThatCannotOpen()
 {
     // With music on and no tune to play, the failure is reported and the
     // level is played in silence all the same.
-    m_settings->setMusic(true);
+    m_settings->setMusicOn(true);
     ModalWatch watch;
     QVERIFY(openLevel());
     QTRY_COMPARE(watch.seen.size(), 1);

@@ -37,7 +37,6 @@ private slots:
     void refusedWrite_data();
     void refusedWrite();
     void fullDiskLeavesOldFile();
-    void programWideObject();
 
 private:
     QString iniPath() const { return m_config->iniPath(); }
@@ -122,6 +121,7 @@ void TestIniFile::readFlag_data()
     QTest::newRow("0 is off") << QByteArray("[Audio]\nMusic=0\n") << true << false;
     QTest::newRow("1 is on") << QByteArray("[Audio]\nMusic=1\n") << false << true;
     QTest::newRow("2 is on") << QByteArray("[Audio]\nMusic=2\n") << false << true;
+    QTest::newRow("-1 is on") << QByteArray("[Audio]\nMusic=-1\n") << false << true;
     QTest::newRow("0x10 is on") << QByteArray("[Audio]\nMusic=0x10\n") << false << true;
     QTest::newRow("$10 is on") << QByteArray("[Audio]\nMusic=$10\n") << false << true;
     QTest::newRow("$0 is off") << QByteArray("[Audio]\nMusic=$0\n") << true << false;
@@ -145,40 +145,40 @@ void TestIniFile::readFlag()
     QFETCH(bool, expected);
 
     writeAll(iniPath(), file);
-    QCOMPARE(m_ini.ReadBool("Audio", "Music", defaultValue), expected);
+    QCOMPARE(m_ini.readBool("Audio", "Music", defaultValue), expected);
 }
 
 void TestIniFile::readsWithoutFile()
 {
-    QCOMPARE(m_ini.ReadString("Graphics", "Set", "1"), QString("1"));
-    QCOMPARE(m_ini.ReadBool("Audio", "Music", true), true);
-    QCOMPARE(m_ini.ReadBool("Audio", "Sound", false), false);
+    QCOMPARE(m_ini.readString("Graphics", "Set", "1"), QString("1"));
+    QCOMPARE(m_ini.readBool("Audio", "Music", true), true);
+    QCOMPARE(m_ini.readBool("Audio", "Sound", false), false);
     QVERIFY2(!QFile::exists(iniPath()), "reading must not create the file");
 
     // A directory where the file should be reads like no file at all.
     QVERIFY(QDir(m_config->path()).mkdir("Gruzbox.ini"));
-    QCOMPARE(m_ini.ReadString("Graphics", "Set", "1"), QString("1"));
+    QCOMPARE(m_ini.readString("Graphics", "Set", "1"), QString("1"));
 }
 
 void TestIniFile::readsAfreshAndIgnoresCase()
 {
     writeAll(iniPath(), "[graphics]\nSET=2\n[AUDIO]\nmusic=0\n");
-    QCOMPARE(m_ini.ReadString("Graphics", "Set", "1"), QString("2"));
-    QCOMPARE(m_ini.ReadBool("Audio", "Music", true), false);
+    QCOMPARE(m_ini.readString("Graphics", "Set", "1"), QString("2"));
+    QCOMPARE(m_ini.readBool("Audio", "Music", true), false);
 
     // Another program changes the file: the next read sees it.
     writeAll(iniPath(), "[Graphics]\nSet=3\n");
-    QCOMPARE(m_ini.ReadString("graphics", "set", "1"), QString("3"));
+    QCOMPARE(m_ini.readString("graphics", "set", "1"), QString("3"));
 
     // A write under other spelling changes the existing key, not a new one.
-    m_ini.WriteString("GRAPHICS", "sEt", "2");
+    m_ini.writeString("GRAPHICS", "sEt", "2");
     QCOMPARE(readAll(iniPath()), QByteArray("[Graphics]\nSet=2\n"));
 }
 
 void TestIniFile::emptyTextIsNotDefault()
 {
     writeAll(iniPath(), "[Graphics]\nSet=\n");
-    QCOMPARE(m_ini.ReadString("Graphics", "Set", "1"), QString(""));
+    QCOMPARE(m_ini.readString("Graphics", "Set", "1"), QString(""));
 }
 
 void TestIniFile::valuesCutAt1023()
@@ -186,14 +186,14 @@ void TestIniFile::valuesCutAt1023()
     const QString exact(wg::ProfileTextLimit, QLatin1Char('a'));
     const QString longer = exact + QStringLiteral("bcd");
 
-    m_ini.WriteString("Graphics", "Set", exact);
-    QCOMPARE(m_ini.ReadString("Graphics", "Set", ""), exact);
+    m_ini.writeString("Graphics", "Set", exact);
+    QCOMPARE(m_ini.readString("Graphics", "Set", ""), exact);
 
-    m_ini.WriteString("Graphics", "Set", longer);
+    m_ini.writeString("Graphics", "Set", longer);
     QVERIFY2(readAll(iniPath()).contains("abcd"), "the file keeps the whole value");
-    QCOMPARE(m_ini.ReadString("Graphics", "Set", ""), exact);
+    QCOMPARE(m_ini.readString("Graphics", "Set", ""), exact);
 
-    QCOMPARE(m_ini.ReadString("Graphics", "Missing", longer), exact);
+    QCOMPARE(m_ini.readString("Graphics", "Missing", longer), exact);
 }
 
 void TestIniFile::write_data()
@@ -278,11 +278,11 @@ void TestIniFile::write()
 
     if (!before.isNull())
         writeAll(iniPath(), before);
-    m_ini.WriteString(section, key, value);
+    m_ini.writeString(section, key, value);
     QCOMPARE(readAll(iniPath()), after);
 
     const QString firstLine = value.section(QLatin1Char('\n'), 0, 0);
-    QCOMPARE(m_ini.ReadString(section, key, "<default>"), firstLine);
+    QCOMPARE(m_ini.readString(section, key, "<default>"), firstLine);
     QCOMPARE(QDir(m_config->path()).entryList(QDir::Files), QStringList{"Gruzbox.ini"});
 }
 
@@ -290,8 +290,8 @@ void TestIniFile::writeCreatesFolder()
 {
     const QString nested = m_config->filePath("not/yet/there");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(nested));
-    m_ini.WriteBool("Audio", "Music", false);
-    m_ini.WriteBool("Audio", "Sound", true);
+    m_ini.writeBool("Audio", "Music", false);
+    m_ini.writeBool("Audio", "Sound", true);
     QCOMPARE(readAll(nested + "/Gruzbox.ini"), QByteArray("[Audio]\nMusic=0\nSound=1\n"));
     QCOMPARE(m_ini.filePath(), nested + "/Gruzbox.ini");
 }
@@ -301,7 +301,7 @@ void TestIniFile::writeKeepsPermissions()
     writeAll(iniPath(), "[Audio]\nMusic=1\n");
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QVERIFY(QFile::setPermissions(iniPath(), mode));
-    m_ini.WriteBool("Audio", "Music", false);
+    m_ini.writeBool("Audio", "Music", false);
     const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     QCOMPARE(QFile::permissions(iniPath()) & ~userBits, mode);
 }
@@ -344,7 +344,7 @@ void TestIniFile::refusedWrite()
     }
 
     try {
-        m_ini.WriteBool("Audio", "Music", false);
+        m_ini.writeBool("Audio", "Music", false);
         QFAIL("the write was not refused");
     } catch (const wg::Failure &failure) {
         QCOMPARE(failure.text(), QString("Unable to write to Gruzbox.ini"));
@@ -371,7 +371,7 @@ void TestIniFile::fullDiskLeavesOldFile()
 
     QString error;
     try {
-        m_ini.WriteString("Graphics", "Set", QString(4000, QLatin1Char('9')));
+        m_ini.writeString("Graphics", "Set", QString(4000, QLatin1Char('9')));
     } catch (const wg::Failure &failure) {
         error = failure.text();
     }
@@ -382,14 +382,6 @@ void TestIniFile::fullDiskLeavesOldFile()
     QCOMPARE(readAll(iniPath()), old);
     QCOMPARE(QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"Gruzbox.ini"});
-}
-
-void TestIniFile::programWideObject()
-{
-    QCOMPARE(IniFile.fileName(), QString("Gruzbox.ini"));
-    QCOMPARE(IniFile.filePath(), iniPath());
-    IniFile.WriteBool("Audio", "Sound", false);
-    QCOMPARE(m_ini.ReadBool("Audio", "Sound", true), false);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -287,7 +287,7 @@ void TestProgram::optionsWrites()
     });
     trigger("&Опции...");
     QCOMPARE(settingsText().trimmed(), QStringLiteral("[Audio]\nSound=0"));
-    QVERIFY(!m_windows->settings().sounds());
+    QVERIFY(!m_windows->settings().areSoundsOn());
 }
 
 void TestProgram::optionsEnterDoesNotClose()

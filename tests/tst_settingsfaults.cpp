@@ -94,7 +94,8 @@ void TestSettingsFaults::strangeFile_data()
     QTest::newRow("a NUL before the settings")
         << QByteArray("; \0 written by another program\n[Graphics]\nSet=2\n", 48) << "2" << true;
     QTest::newRow("a NUL inside a value")
-        << QByteArray("[Graphics]\nSet=2\0junk\n[Audio]\nMusic=0\n", 38) << "2\x01junk" << false;
+        << QByteArray("[Graphics]\nSet=2\0junk\n[Audio]\nMusic=0\n", 38)
+        << QString::fromLatin1("2\0junk", 6) << false;
     QTest::newRow("a line of 1 MB before the settings")
         << QByteArray(1024 * 1024, 'x') + "\n[Audio]\nMusic=0\n"
         << "1" << false;
@@ -115,16 +116,16 @@ void TestSettingsFaults::strangeFile()
     QFETCH(bool, music);
 
     writeAll(iniPath(), file);
-    QCOMPARE(m_ini.ReadString("Graphics", "Set", "1"), set);
-    QCOMPARE(m_ini.ReadBool("Audio", "Music", true), music);
-    QCOMPARE(m_ini.ReadBool("Audio", "Sound", true), true);
+    QCOMPARE(m_ini.readString("Graphics", "Set", "1"), set);
+    QCOMPARE(m_ini.readBool("Audio", "Music", true), music);
+    QCOMPARE(m_ini.readBool("Audio", "Sound", true), true);
 
     // One write: it reads back, the other values read as before, and the
     // file differs from the old one only by the entry written.
-    m_ini.WriteBool("Audio", "Sound", false);
-    QCOMPARE(m_ini.ReadBool("Audio", "Sound", true), false);
-    QCOMPARE(m_ini.ReadString("Graphics", "Set", "1"), set);
-    QCOMPARE(m_ini.ReadBool("Audio", "Music", true), music);
+    m_ini.writeBool("Audio", "Sound", false);
+    QCOMPARE(m_ini.readBool("Audio", "Sound", true), false);
+    QCOMPARE(m_ini.readString("Graphics", "Set", "1"), set);
+    QCOMPARE(m_ini.readBool("Audio", "Music", true), music);
     const auto [removed, added] = difference(file, readAll(iniPath()));
     QCOMPARE(removed, QByteArray());
     QVERIFY2(withoutBreaks(added) == "Sound=0" || withoutBreaks(added) == "[Audio]Sound=0",
@@ -132,7 +133,7 @@ void TestSettingsFaults::strangeFile()
 
     // A second write changes that entry in place.
     const QByteArray once = readAll(iniPath());
-    m_ini.WriteBool("Audio", "Sound", true);
+    m_ini.writeBool("Audio", "Sound", true);
     QCOMPARE(difference(once, readAll(iniPath())),
              std::make_pair(QByteArray("0"), QByteArray("1")));
 }
@@ -143,18 +144,18 @@ void TestSettingsFaults::unclosedHeader()
     // to no section a read can name, so a write must not change them.
     const QByteArray old = "[Graphics]\r\nSet=2\r\n\r\n[Audio\r]\nMusic=0\r\nSound=1\r\n";
     writeAll(iniPath(), old);
-    QCOMPARE(m_ini.ReadString("Graphics", "Music", "none"), QStringLiteral("none"));
-    QCOMPARE(m_ini.ReadString("Audio", "Music", "none"), QStringLiteral("none"));
+    QCOMPARE(m_ini.readString("Graphics", "Music", "none"), QStringLiteral("none"));
+    QCOMPARE(m_ini.readString("Audio", "Music", "none"), QStringLiteral("none"));
 
-    m_ini.WriteString("Graphics", "Music", "2");
-    QCOMPARE(m_ini.ReadString("Graphics", "Music", "none"), QStringLiteral("2"));
+    m_ini.writeString("Graphics", "Music", "2");
+    QCOMPARE(m_ini.readString("Graphics", "Music", "none"), QStringLiteral("2"));
     QCOMPARE(readAll(iniPath()), QByteArray(old).replace("Set=2\r\n", "Set=2\r\nMusic=2\r\n"));
 
     // A lone '[' at the end: a section added after it is read as written.
     writeAll(iniPath(), "; ours\n[Other\nk=v\n[\n");
-    m_ini.WriteString("x", "Set", "4");
-    QCOMPARE(m_ini.ReadString("x", "Set", "none"), QStringLiteral("4"));
-    QCOMPARE(m_ini.ReadString("Other", "k", "none"), QStringLiteral("none"));
+    m_ini.writeString("x", "Set", "4");
+    QCOMPARE(m_ini.readString("x", "Set", "none"), QStringLiteral("4"));
+    QCOMPARE(m_ini.readString("Other", "k", "none"), QStringLiteral("none"));
 }
 
 void TestSettingsFaults::refusedAsPlayer_data()
@@ -183,10 +184,10 @@ void TestSettingsFaults::refusedAsPlayer()
         QCOMPARE(chown(QFile::encodeName(iniPath()).constData(), 65534, 65534), 0);
 
     const auto attempt = [this]() -> QString {
-        QString out = m_ini.ReadString("Graphics", "Set", "1") +
-                      (m_ini.ReadBool("Audio", "Music", true) ? "on" : "off");
+        QString out = m_ini.readString("Graphics", "Set", "1") +
+                      (m_ini.readBool("Audio", "Music", true) ? "on" : "off");
         try {
-            m_ini.WriteBool("Audio", "Sound", false);
+            m_ini.writeBool("Audio", "Sound", false);
             out += " written";
         } catch (const wg::Failure &failure) {
             out += QLatin1Char(' ') + failure.text();
@@ -242,7 +243,7 @@ void TestSettingsFaults::writeCutAtEveryByte()
         setrlimit(RLIMIT_FSIZE, &small);
         QString error;
         try {
-            m_ini.WriteString("Graphics", "Set", "2" + QString(40, QLatin1Char('3')));
+            m_ini.writeString("Graphics", "Set", "2" + QString(40, QLatin1Char('3')));
         } catch (const wg::Failure &failure) {
             error = failure.text();
         }
@@ -256,7 +257,7 @@ void TestSettingsFaults::writeCutAtEveryByte()
              QStringList{"Gruzbox.ini"});
 
     // With room again the write goes through.
-    m_ini.WriteString("Graphics", "Set", "2" + QString(40, QLatin1Char('3')));
+    m_ini.writeString("Graphics", "Set", "2" + QString(40, QLatin1Char('3')));
     QCOMPARE(readAll(iniPath()), longer);
 }
 
@@ -274,7 +275,7 @@ void TestSettingsFaults::writeKilledAtAnyMoment()
         QVERIFY(child >= 0);
         if (child == 0) {
             for (int i = 0;; ++i)
-                m_ini.WriteString("Graphics", "Set",
+                m_ini.writeString("Graphics", "Set",
                                   i % 2 ? QStringLiteral("1")
                                         : "3" + QString(300, QLatin1Char('3')));
         }
@@ -285,7 +286,7 @@ void TestSettingsFaults::writeKilledAtAnyMoment()
         const QByteArray left = readAll(iniPath());
         QVERIFY2(left == a || left == b,
                  qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(left.size())));
-        QCOMPARE(m_ini.ReadString("Audio", "Music", ""), QStringLiteral("1"));
+        QCOMPARE(m_ini.readString("Audio", "Music", ""), QStringLiteral("1"));
     }
 }
 

@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n
-  libsdl2-mixer-dev libsimpleini-dev
+  libsdl2-mixer-dev
   # MIDI playback through SDL2_mixer's FluidSynth decoder
   timgm6mb-soundfont
   # end-to-end tests and screenshots
