@@ -51,6 +51,7 @@ void WindowSet::showTitleWindow()
 {
     TitleWindow *title = m_titleWindow.get();
     title->adjustSize();
+    title->setFixedSize(title->size());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     title->move(screen.center() - title->rect().center());
     title->show();

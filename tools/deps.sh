@@ -11,7 +11,7 @@ packages=(
   # MIDI playback through SDL2_mixer's FluidSynth decoder
   timgm6mb-soundfont
   # end-to-end tests and screenshots
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool x11-utils openbox imagemagick
   # asset generators (make assets)
   abcmidi sox python3
   # fuzzing and the sanitizer build

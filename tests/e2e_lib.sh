@@ -1,0 +1,124 @@
+# Shared by the end-to-end tests: a real X server (and, on request, a real
+# window manager), the game started in a scratch copy of its data, and ways
+# to find, press and click its windows. Sourced by sh scripts that set -eu.
+#
+# e2e_setup DATA_DIR [openbox]   copies DATA_DIR to $work, starts Xvfb (and openbox)
+# e2e_start PROGRAM              starts the game in $work
+
+work=$(mktemp -d)
+xvfb=""
+wm=""
+game=""
+e2e_cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null || true
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap e2e_cleanup EXIT
+
+step() { echo "- $*"; }
+# E2E_SHOT=FILE keeps a screenshot of the screen at a failure, for a look.
+fail() {
+    echo "FAILED: $*" >&2
+    [ -n "${E2E_SHOT:-}" ] && import -window root "$E2E_SHOT" 2>/dev/null
+    exit 1
+}
+
+e2e_setup() {
+    cp -r "$1"/. "$work/"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb=$!
+    i=0
+    while [ ! -s "$work/display" ]; do
+        i=$((i + 1)); [ $i -gt 100 ] && fail "Xvfb did not start"
+        sleep 0.1
+    done
+    export DISPLAY=":$(cat "$work/display")"
+    export XDG_CONFIG_HOME="$work/config"
+    export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+    unset QT_QPA_PLATFORM
+    if [ "${2:-}" = openbox ]; then
+        openbox --sm-disable >/dev/null 2>&1 &
+        wm=$!
+        i=0
+        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+            i=$((i + 1)); [ $i -gt 100 ] && fail "openbox did not start"
+            sleep 0.1
+        done
+    fi
+}
+
+e2e_start() {
+    (cd "$work" && exec "$1") &
+    game=$!
+}
+
+# window NAME: the id of the visible window called NAME (a regular
+# expression), waiting for it
+window() {
+    i=0
+    while [ $i -lt 100 ]; do
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        i=$((i + 1)); sleep 0.2
+    done
+    echo "no window $1" >&2; return 1
+}
+
+# gone NAME: waits until no visible window is called NAME
+gone() {
+    i=0
+    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        i=$((i + 1)); [ $i -gt 100 ] && { echo "window $1 stays" >&2; return 1; }
+        sleep 0.1
+    done
+}
+
+# press NAME KEY: focus the window called NAME and press KEY. Qt may replace
+# a window's native window while showing it, so a failed try is repeated.
+press() {
+    i=0
+    while [ $i -lt 50 ]; do
+        w=$(window "$1") &&
+            xdotool windowfocus --sync "$w" 2>/dev/null &&
+            xdotool key --clearmodifiers "$2" 2>/dev/null && return 0
+        i=$((i + 1)); sleep 0.2
+    done
+    echo "could not press $2 in $1" >&2; return 1
+}
+
+# click NAME X Y: a left click at (X, Y) of the window's client area. The
+# place comes from xwininfo: under a reparenting window manager xdotool's own
+# geometry counts the frame twice.
+click() {
+    w=$(window "$1")
+    ox=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ {print $4}')
+    oy=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ {print $4}')
+    xdotool mousemove --sync $((ox + $2)) $((oy + $3)) click 1
+}
+
+# menu_height: the title window's menu bar, above its 226-pixel client area
+menu_height() {
+    w=$(window '^Win Gruzon 1\.1a$')
+    echo $(($(xwininfo -id "$w" | awk '/Height/ {print $2}') - 226))
+}
+
+# click_level N: a click on level N's number in the title window
+click_level() {
+    m=$(menu_height)
+    click '^Win Gruzon 1\.1a$' $((16 + 32 * (($1 - 1) % 7) + 14)) $((m + 80 + 32 * (($1 - 1) / 7) + 14))
+}
+
+# e2e_finish: waits for the game to end and returns its status
+e2e_finish() {
+    i=0
+    while kill -0 "$game" 2>/dev/null; do
+        i=$((i + 1)); [ $i -gt 100 ] && fail "the game did not end"
+        sleep 0.1
+    done
+    status=0
+    wait "$game" || status=$?
+    game=""
+    return $status
+}
