@@ -128,6 +128,8 @@ void TestLevelFile::failures_data()
         << joined(rows.mid(0, 19), "\r\n", "\r\n") << outOfBounds;
     QTest::newRow("NUL in first row")
         << QByteArray("15\0", 3) + joined(rows, "\n", "") << outOfBounds;
+    QTest::newRow("NUL as first byte")
+        << QByteArray("\0", 1) + joined(rows, "\n", "\n") << outOfBounds;
     QTest::newRow("no player") << QByteArray(20 * 31, '\n').replace("\n", "1111\n")
                                << QStringLiteral("В файле уровня lvl нет начальной позиции игрока");
 }

@@ -59,6 +59,11 @@ void TestMoves::tryMove_data()
     QTest::newRow("right edge") << wide + "5" << R << N << wide + "5";
     QTest::newRow("push at right edge")
         << wide.left(wg::BoardCols - 2) + "53" << R << N << wide.left(wg::BoardCols - 2) + "53";
+    // Past the right edge lies nothing, not the next row's first cell.
+    QTest::newRow("right edge, floor where the row would wrap")
+        << wide + "5|2" << R << N << wide + "5|2";
+    QTest::newRow("push at right edge, floor where the row would wrap")
+        << wide.left(wg::BoardCols - 2) + "53|2" << R << N << wide.left(wg::BoardCols - 2) + "53|2";
     const QString column = QStringList(wg::BoardRows - 1, QStringLiteral("2")).join('|');
     QTest::newRow("bottom edge") << column + "|5" << D << N << column + "|5";
     QTest::newRow("push at bottom edge") << column.left(column.size() - 2) + "|5|3" << D << N

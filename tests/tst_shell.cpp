@@ -35,7 +35,7 @@ class FailingWindow : public QWidget {
 public:
     FailingWindow()
     {
-        wg::guarded([this] { FormCreate(); });
+        wg::guarded([this] { readWhatItShows(); });
         createdAfterFailure = true;
     }
 
@@ -51,7 +51,7 @@ protected:
     }
 
 private:
-    void FormCreate()
+    void readWhatItShows()
     {
         steps << "before";
         throw wg::Failure(QStringLiteral("Cannot open file .\\graphics\\Graphic1.bmp"));

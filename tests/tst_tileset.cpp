@@ -46,6 +46,18 @@ QString failureOf(QByteArrayView bytes)
     return QString();
 }
 
+// `bmp` (with a 40-byte info header) rewritten with a longer info header of
+// `size` bytes, the extra fields zero: 108 and 124 are the later versions.
+QByteArray withInfoHeader(const QByteArray &bmp, quint32 size)
+{
+    QByteArray b = bmp.left(54) + QByteArray(int(size) - 40, '\0') + bmp.mid(54);
+    const quint32 fileSize = quint32(b.size()), pixelsAt = 14 + size;
+    memcpy(b.data() + 2, &fileSize, 4);
+    memcpy(b.data() + 10, &pixelsAt, 4);
+    memcpy(b.data() + 14, &size, 4);
+    return b;
+}
+
 } // namespace
 
 class TestTileSet : public QObject {
@@ -76,6 +88,9 @@ void TestTileSet::cut_data()
         memcpy(flipped.data() + 22, &h, 4);
         return flipped;
     }();
+    // What common paint programs write: the longer info headers.
+    QTest::newRow("108-byte info header") << withInfoHeader(bitmap(strip()), 108);
+    QTest::newRow("124-byte info header") << withInfoHeader(bitmap(strip()), 124);
 }
 
 void TestTileSet::cut()
@@ -117,6 +132,9 @@ void TestTileSet::failures_data()
     QTest::newRow("3 bits per pixel") << badBits << notValid;
     QTest::newRow("signature only") << QByteArray("BM") << readError;
     QTest::newRow("file header cut") << good.left(10) << readError;
+    for (const int size : {14, 15, 17})
+        QTest::addRow("%d bytes: no room for the info header's size", size)
+            << good.left(size) << readError;
     QTest::newRow("info header cut") << good.left(30) << readError;
     QTest::newRow("pixels cut") << good.left(good.size() - 100) << readError;
     QTest::newRow("huge size claimed") << [&] {
