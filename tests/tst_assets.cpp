@@ -3,8 +3,10 @@
 // from the first moment), sound effects (16-bit PCM, length, level) and the
 // help file (the three contexts the windows ask for).
 
+#include "datafiles.h"
 #include "datapath.h"
 #include "help.h"
+#include "settings.h"
 
 #include <QColor>
 #include <QDir>
@@ -561,15 +563,19 @@ void TestAssets::helpFile()
 
 void TestAssets::namesTheGameUses_data()
 {
+    namespace files = wg::datafiles;
     QTest::addColumn<QString>("name"); // as the program writes it
-    for (int set = 1; set <= 3; ++set)
-        QTest::addRow("tile strip %d", set)
-            << QStringLiteral(".\\graphics\\Graphic%1.bmp").arg(set);
-    for (const char *tune : {"respect", "waterloo", "europe"})
-        QTest::addRow("%s", tune) << QStringLiteral(".\\Music\\%1.mid").arg(QLatin1String(tune));
-    for (const char *sound : {"step", "box", "done"})
-        QTest::addRow("%s", sound) << QStringLiteral(".//music//%1.wav").arg(QLatin1String(sound));
-    QTest::newRow("help") << ".\\Help\\Gruzbox.hlp";
+    for (const wg::TileSetInfo &set : wg::TileSets)
+        QTest::addRow("tile strip %s", qPrintable(set.number.toString())) << set.stripFile();
+    QTest::newRow("title tune") << files::titleTune();
+    QTest::newRow("odd level tune") << files::tuneFile(files::levelTuneName(1));
+    QTest::newRow("even level tune") << files::tuneFile(files::levelTuneName(2));
+    QTest::newRow("step") << files::stepSound();
+    QTest::newRow("push") << files::pushSound();
+    QTest::newRow("solved") << files::solvedSound();
+    QTest::newRow("help") << files::helpFile();
+    for (int n = 1; n <= files::LevelCount; ++n)
+        QTest::addRow("level %d", n) << files::levelFile(n);
 }
 
 void TestAssets::namesTheGameUses()

@@ -1,6 +1,7 @@
 // The game's Windows-style data file names, resolved on a case-sensitive
 // file system.
 
+#include "datafiles.h"
 #include "datapath.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@ class TestDataPath : public QObject {
 private slots:
     void resolve_data();
     void resolve();
+    void gameFileNames_data();
+    void gameFileNames();
 };
 
 void TestDataPath::resolve_data()
@@ -61,6 +64,36 @@ void TestDataPath::resolve()
     const QString resolved = wg::resolveDataPath(name);
     QDir::setCurrent(old);
     QCOMPARE(resolved, QDir(QFileInfo(dir.path()).canonicalFilePath()).filePath(expected));
+}
+
+// The one list of names the game reads by, spelt the way the game always has.
+void TestDataPath::gameFileNames_data()
+{
+    namespace files = wg::datafiles;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("level 5") << files::levelFile(5) << ".\\Levels\\St5.lev";
+    QTest::newRow("level 28") << files::levelFile(28) << ".\\Levels\\St28.lev";
+    QTest::newRow("tile strip 2") << files::tileStripFile("2") << ".\\graphics\\Graphic2.bmp";
+    QTest::newRow("tile strip, empty set")
+        << files::tileStripFile("") << ".\\graphics\\Graphic.bmp";
+    QTest::newRow("title tune") << files::titleTune() << ".\\Music\\respect.mid";
+    QTest::newRow("level 12's tune")
+        << files::tuneFile(files::levelTuneName(12)) << ".\\Music\\europe.mid";
+    QTest::newRow("level 13's tune")
+        << files::tuneFile(files::levelTuneName(13)) << ".\\Music\\waterloo.mid";
+    QTest::newRow("step") << files::stepSound() << ".//music//step.wav";
+    QTest::newRow("push") << files::pushSound() << ".//music//box.wav";
+    QTest::newRow("solved") << files::solvedSound() << ".//music//done.wav";
+    QTest::newRow("help") << files::helpFile() << ".\\Help\\Gruzbox.hlp";
+    QTest::newRow("settings") << files::settingsFile() << "Gruzbox.ini";
+}
+
+void TestDataPath::gameFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(name, expected);
 }
 
 QTEST_APPLESS_MAIN(TestDataPath)
