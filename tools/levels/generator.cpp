@@ -42,8 +42,8 @@ struct Params {
     bool verbose = false;        // each attempt's outcome on stderr
     uint64_t maxStates = 400000; // more: too slow a check, and given up
     uint64_t minStates = 0;      // fewer states searched: too plain a level
-    int outward = 8; // weight of a pull away from the targets, against 1 for one towards them
-    int cellsPerBox = 10; // at most this many floor cells per box
+    int outward = 8;       // weight of a pull away from the targets, against 1 for one towards them
+    int cellsPerBox = 10;  // at most this many floor cells per box
     double minChanges = 0; // box changes per box the solution must make at least
 };
 
@@ -413,11 +413,12 @@ int main(int argc, char **argv)
             return;
         const QByteArray text = parser.value(o).toLatin1();
         const char *at = text.constData(), *end = at + text.size();
-        ((ok = ok && at < end && [&] {
-              auto [next, error] = std::from_chars(at, end, *fields);
-              at = next < end && *next == ',' ? next + 1 : next;
-              return error == std::errc();
-          }()),
+        ((ok = ok && at < end &&
+               [&] {
+                   auto [next, error] = std::from_chars(at, end, *fields);
+                   at = next < end && *next == ',' ? next + 1 : next;
+                   return error == std::errc();
+               }()),
          ...);
         ok = ok && at == end;
     };
@@ -460,8 +461,7 @@ int main(int argc, char **argv)
                          static_cast<unsigned long long>(s), int(r.verdict), r.pushes, changes,
                          static_cast<unsigned long long>(r.states));
         if (r.verdict != solver::Verdict::Solved || r.pushes < p.minPushes ||
-            r.pushes > p.maxPushes || r.states < p.minStates ||
-            changes < p.minChanges * p.boxes)
+            r.pushes > p.maxPushes || r.states < p.minStates || changes < p.minChanges * p.boxes)
             continue;
         const int points = score(*puzzle, r.lurd);
         if (points <= best.score)

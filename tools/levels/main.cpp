@@ -19,8 +19,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <chrono>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <sys/resource.h>
 
@@ -173,7 +173,8 @@ bool printVerdict(const QString &label, const solver::Result &r, const QString &
         print(stdout, QStringLiteral("%1: %2").arg(label, solved));
         return true;
     case solver::Verdict::Unsolvable:
-        print(stdout, QStringLiteral("%1: no solution (%2 states searched)").arg(label).arg(r.states));
+        print(stdout,
+              QStringLiteral("%1: no solution (%2 states searched)").arg(label).arg(r.states));
         return false;
     case solver::Verdict::GaveUp:
         print(stdout, QStringLiteral("%1: solvability unknown: the search gave up after %2 s and "
@@ -233,8 +234,7 @@ int check(const Options &options)
     double searchSeconds = 0;
     for (const QString &name : options.files) {
         const std::optional<QByteArray> text = readFile(name);
-        const std::optional<Puzzle> puzzle =
-            text ? loadChecked(name, *text, false) : std::nullopt;
+        const std::optional<Puzzle> puzzle = text ? loadChecked(name, *text, false) : std::nullopt;
         if (!puzzle) {
             ++failed;
             continue;
@@ -249,7 +249,8 @@ int check(const Options &options)
                                .arg(counts(r));
         failed += !printVerdict(name, r, ok);
     }
-    print(stdout, summary(options.files.size(), failed, secondsSince(start), states, searchSeconds));
+    print(stdout,
+          summary(options.files.size(), failed, secondsSince(start), states, searchSeconds));
     return failed ? ExitProblem : 0;
 }
 
@@ -263,7 +264,7 @@ std::optional<std::string> storedSolution(const QString &levelFile)
     if (!byFolder.count(folder)) {
         QFile file(QDir(folder).filePath(levels::SolutionsFile));
         byFolder[folder] = file.open(QIODevice::ReadOnly) ? levels::parseSolutions(file.readAll())
-                                                           : std::map<int, std::string>{};
+                                                          : std::map<int, std::string>{};
     }
     const int n = levels::levelNumber(info.fileName());
     const auto &solutions = byFolder[folder];
@@ -276,14 +277,14 @@ std::optional<std::string> storedSolution(const QString &levelFile)
 int rate(const Options &options)
 {
     const auto start = std::chrono::steady_clock::now();
-    print(stdout, QStringLiteral("%1 boxes walkable per-box square pushes  moves changes     states")
-                      .arg(QStringLiteral("level"), -12));
+    print(stdout,
+          QStringLiteral("%1 boxes walkable per-box square pushes  moves changes     states")
+              .arg(QStringLiteral("level"), -12));
     int failed = 0, rated = 0, boxes = 0, walkable = 0, openHalls = 0, changes = 0;
     uint64_t states = 0;
     for (const QString &name : options.files) {
         const std::optional<QByteArray> text = readFile(name);
-        const std::optional<Puzzle> puzzle =
-            text ? loadChecked(name, *text, false) : std::nullopt;
+        const std::optional<Puzzle> puzzle = text ? loadChecked(name, *text, false) : std::nullopt;
         if (!puzzle) {
             ++failed;
             continue;

@@ -21,7 +21,8 @@ bool isWalkable(char code)
 // the identity of the box moved (its number in reading order at the start)
 // and the push's letter index in "LRUD"; stops at a letter that is not a
 // move. Steps do not check walls: `lurd` is a replayed solution.
-template <typename OnPush> void forEachPush(const Puzzle &puzzle, std::string_view lurd, OnPush push)
+template <typename OnPush>
+void forEachPush(const Puzzle &puzzle, std::string_view lurd, OnPush push)
 {
     constexpr int Dx[4] = {-1, 1, 0, 0};
     constexpr int Dy[4] = {0, 0, -1, 1};
