@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Remakes the 28 levels exactly as shipped: levels 1 to 6 from the hand-drawn
-# plain text beside this script, levels 7 to 28 with our own generator, each
+# Remakes the 28 levels exactly as shipped: levels 1 to 10 from the hand-drawn
+# plain text beside this script, levels 11 to 28 with our own generator, each
 # row giving the generator's settings and the seed it settled on (the best
 # scored of a run of 100 seeds; `--tries 1` from that seed makes it alone).
 #
@@ -23,10 +23,6 @@ while read -r n boxes lo w h outward seed; do
     --outward "$outward" --cells-per-box 10 --min-changes 2 --max-states 300000 \
     --seed "$seed" --tries 1 >"$out/St$n.lev" 2>/dev/null
 done <<'TABLE'
-7 4 25 10 9 30 5000657
-8 4 25 10 9 30 5000297
-9 4 25 10 9 30 5000548
-10 4 25 12 8 30 5200032
 11 4 25 12 8 30 5200363
 12 4 25 10 9 30 5001015
 13 5 30 16 8 30 6600224
