@@ -2,7 +2,8 @@
 // conversion to the game's board and file, and the tool's import command.
 
 #include "levelfile.h"
-#include "textlevels.h"
+#include "leveltext.h"
+#include "solver.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -74,7 +75,7 @@ void TestImport::split()
     QFETCH(QByteArray, text);
     QFETCH(QList<int>, firstLines);
     QFETCH(QStringList, titles);
-    const std::vector<wg::levels::TextLevel> levels = wg::levels::splitTextLevels(text);
+    const std::vector<wg::TextLevel> levels = wg::splitTextLevels(text);
     QList<int> lines;
     QStringList names;
     for (const auto &level : levels) {
@@ -112,10 +113,10 @@ void TestImport::convert()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, board);
-    const std::vector<wg::levels::TextLevel> levels = wg::levels::splitTextLevels(text);
+    const std::vector<wg::TextLevel> levels = wg::splitTextLevels(text);
     QCOMPARE(levels.size(), size_t(1));
     QString error;
-    const std::optional<wg::Puzzle> puzzle = wg::levels::textToPuzzle(levels[0], &error);
+    const std::optional<wg::Puzzle> puzzle = wg::textToPuzzle(levels[0], &error);
     QVERIFY2(puzzle, qPrintable(error));
     const QStringList rows = board.split(QLatin1Char('|'));
     QCOMPARE(rowsAround(*puzzle, int(rows[0].size()), int(rows.size())), board);
@@ -150,10 +151,10 @@ void TestImport::refuse()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
-    const std::vector<wg::levels::TextLevel> levels = wg::levels::splitTextLevels(text);
+    const std::vector<wg::TextLevel> levels = wg::splitTextLevels(text);
     QCOMPARE(levels.size(), size_t(1));
     QString got;
-    const std::optional<wg::Puzzle> puzzle = wg::levels::textToPuzzle(levels[0], &got);
+    const std::optional<wg::Puzzle> puzzle = wg::textToPuzzle(levels[0], &got);
     QCOMPARE(bool(puzzle), error.isEmpty());
     QVERIFY2(got.contains(error), qPrintable(got));
 }
@@ -163,9 +164,9 @@ void TestImport::fileRoundTrip()
     const QByteArray text = " ######\n##  . #\n# $@$ #\n# .## #\n#  $. #\n#######\n";
     QString error;
     const std::optional<wg::Puzzle> puzzle =
-        wg::levels::textToPuzzle(wg::levels::splitTextLevels(text).at(0), &error);
+        wg::textToPuzzle(wg::splitTextLevels(text).at(0), &error);
     QVERIFY2(puzzle, qPrintable(error));
-    const QByteArray file = wg::levels::levelFileText(*puzzle, &error);
+    const QByteArray file = wg::levelFileText(*puzzle, &error);
 
     // The game's own loader reads back the same board and start.
     const QList<QByteArray> lines = file.split('\n');
@@ -182,16 +183,16 @@ void TestImport::fileRoundTrip()
     // 7 wide and 6 tall, centred.
     QCOMPARE(loaded.PlayerX, (wg::BoardCols - 7) / 2 + 3);
     QCOMPARE(loaded.PlayerY, (wg::BoardRows - 6) / 2 + 2);
-    QVERIFY(wg::levels::checkLevelText(file).empty());
+    QVERIFY(wg::solver::checkLevelText(file).empty());
 }
 
 void TestImport::playerOnTargetHasNoFile()
 {
     QString error;
-    const std::optional<wg::Puzzle> puzzle = wg::levels::textToPuzzle(
-        wg::levels::splitTextLevels("####\n#+$#\n#. #\n####").at(0), &error);
+    const std::optional<wg::Puzzle> puzzle =
+        wg::textToPuzzle(wg::splitTextLevels("####\n#+$#\n#. #\n####").at(0), &error);
     QVERIFY(puzzle);
-    QVERIFY(wg::levels::levelFileText(*puzzle, &error).isEmpty());
+    QVERIFY(wg::levelFileText(*puzzle, &error).isEmpty());
     QVERIFY2(error.contains(QLatin1String("player starts on a target")), qPrintable(error));
 }
 

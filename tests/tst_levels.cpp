@@ -8,7 +8,6 @@
 #include "moves.h"
 #include "rating.h"
 #include "solver.h"
-#include "textlevels.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +88,7 @@ void TestLevels::file()
     for (int r = 0; r < wg::BoardRows; ++r)
         QCOMPARE(text.mid(r * (wg::BoardCols + 2) + wg::BoardCols, 2), QByteArray("\r\n"));
 
-    const std::vector<wg::solver::Problem> problems = wg::levels::checkLevelText(text);
+    const std::vector<wg::solver::Problem> problems = wg::solver::checkLevelText(text);
     for (const auto &p : problems)
         qWarning("row %d, column %d: %s", p.row + 1, p.col + 1, qPrintable(p.text));
     QVERIFY(problems.empty());

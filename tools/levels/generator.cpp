@@ -15,9 +15,9 @@
 // stdout, with its seed and figures on stderr. Same arguments and seed, same
 // level; `--tries 1` with the seed printed makes that level alone.
 
+#include "leveltext.h"
 #include "rating.h"
 #include "solver.h"
-#include "textlevels.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -467,7 +467,7 @@ int main(int argc, char **argv)
         if (points <= best.score)
             continue;
         QString error;
-        const QByteArray text = levels::levelFileText(*puzzle, &error);
+        const QByteArray text = levelFileText(*puzzle, &error);
         if (!text.isEmpty())
             best = {points, s, text, r};
     }

@@ -9,9 +9,9 @@
 // written FILE:ROW:COL: like a compiler's.
 
 #include "datafiles.h"
+#include "leveltext.h"
 #include "rating.h"
 #include "solver.h"
-#include "textlevels.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -201,7 +201,7 @@ QString solutionText(const solver::Result &r)
 std::optional<Puzzle> loadChecked(const QString &name, const QByteArray &text, bool loadableOnly)
 {
     std::optional<Puzzle> puzzle;
-    const std::vector<solver::Problem> problems = levels::checkLevelText(text, &puzzle);
+    const std::vector<solver::Problem> problems = solver::checkLevelText(text, &puzzle);
     if (puzzle && (loadableOnly || problems.empty()))
         return puzzle;
     for (const solver::Problem &problem : problems)
@@ -336,7 +336,7 @@ int solve(const Options &options)
     if (!text)
         return ExitUsage;
 
-    if (levels::isGameLevelText(*text)) {
+    if (isGameLevelText(*text)) {
         const std::optional<Puzzle> puzzle = loadChecked(name, *text, true);
         if (!puzzle)
             return ExitProblem;
@@ -344,7 +344,7 @@ int solve(const Options &options)
         return printVerdict(name, r, solutionText(r)) ? 0 : ExitProblem;
     }
 
-    const std::vector<levels::TextLevel> all = levels::splitTextLevels(*text);
+    const std::vector<TextLevel> all = splitTextLevels(*text);
     if (all.empty()) {
         print(stdout, QStringLiteral("%1: no levels found").arg(name));
         return ExitProblem;
@@ -352,12 +352,12 @@ int solve(const Options &options)
     int solved = 0, unsolvable = 0, gaveUp = 0, invalid = 0;
     double total = 0, worst = 0;
     for (size_t i = 0; i < all.size(); ++i) {
-        const levels::TextLevel &level = all[i];
+        const TextLevel &level = all[i];
         QString label = all.size() == 1 ? name : QStringLiteral("level %1").arg(i + 1);
         if (all.size() > 1 && !level.title.isEmpty())
             label += QStringLiteral(" (%1)").arg(level.title);
         QString error;
-        const std::optional<Puzzle> puzzle = levels::textToPuzzle(level, &error);
+        const std::optional<Puzzle> puzzle = textToPuzzle(level, &error);
         if (!puzzle) {
             ++invalid;
             print(stdout,
@@ -398,7 +398,7 @@ int import(const Options &options)
     const std::optional<QByteArray> text = readFile(name);
     if (!text)
         return ExitUsage;
-    const std::vector<levels::TextLevel> all = levels::splitTextLevels(*text);
+    const std::vector<TextLevel> all = splitTextLevels(*text);
     if (all.empty()) {
         print(stdout, QStringLiteral("%1: no levels found").arg(name));
         return ExitProblem;
@@ -409,8 +409,8 @@ int import(const Options &options)
         const QString label =
             QStringLiteral("%1:%2: level %3").arg(name).arg(all[i].firstLine).arg(i + 1);
         QString error;
-        const std::optional<Puzzle> puzzle = levels::textToPuzzle(all[i], &error);
-        const QByteArray file = puzzle ? levels::levelFileText(*puzzle, &error) : QByteArray();
+        const std::optional<Puzzle> puzzle = textToPuzzle(all[i], &error);
+        const QByteArray file = puzzle ? levelFileText(*puzzle, &error) : QByteArray();
         if (file.isEmpty()) {
             ++refused;
             print(stdout, QStringLiteral("%1: not imported: %2").arg(label, error));

@@ -764,6 +764,19 @@ std::vector<Problem> checkPuzzle(const Puzzle &puzzle)
     return buildMap(puzzle).problems;
 }
 
+std::vector<Problem> checkLevelText(QByteArrayView text, std::optional<Puzzle> *loaded)
+{
+    std::optional<Puzzle> puzzle;
+    std::vector<Problem> problems = checkLevelFormat(text, &puzzle);
+    if (!puzzle)
+        return problems;
+    const std::vector<Problem> board = checkPuzzle(*puzzle);
+    problems.insert(problems.end(), board.begin(), board.end());
+    if (loaded)
+        *loaded = puzzle;
+    return problems;
+}
+
 Result solve(const Puzzle &puzzle, const Limits &limits)
 {
     const Map map = buildMap(puzzle);
