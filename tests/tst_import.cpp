@@ -1,6 +1,7 @@
 // Plain text levels: splitting a file into levels, the format's variants,
 // conversion to the game's board and file, and the tool's import command.
 
+#include "datafiles.h"
 #include "levelfile.h"
 #include "leveltext.h"
 #include "solver.h"
@@ -220,14 +221,15 @@ void TestImport::tool()
 
     wg::Puzzle first, second;
     QDir::setCurrent(dir.path());
-    wg::loadLevelFile(first, QStringLiteral("St5.lev"));
-    wg::loadLevelFile(second, QStringLiteral("St6.lev"));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("St7.lev"))));
+    const auto name = wg::datafiles::levelFileBaseName;
+    wg::loadLevelFile(first, name(5));
+    wg::loadLevelFile(second, name(6));
+    QVERIFY(!QFileInfo::exists(dir.filePath(name(7))));
     QCOMPARE(first.at(first.PlayerX + 1, first.PlayerY), wg::CellBox);
     QCOMPARE(second.at(second.PlayerX + 2, second.PlayerY), wg::CellBox);
 
     // The files written pass the tool's own check.
-    tool.start(QStringLiteral(WG_LEVELS_TOOL), {"check", "St5.lev", "St6.lev"});
+    tool.start(QStringLiteral(WG_LEVELS_TOOL), {"check", name(5), name(6)});
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), 0);
 }
