@@ -209,6 +209,14 @@ std::optional<Puzzle> loadChecked(const QString &name, const QByteArray &text, b
     return std::nullopt;
 }
 
+// A game level file read and checked, ready for a search; nothing when it
+// cannot be read or has problems, which are printed.
+std::optional<Puzzle> readLevelFile(const QString &name)
+{
+    const std::optional<QByteArray> text = readFile(name);
+    return text ? loadChecked(name, *text, false) : std::nullopt;
+}
+
 QString summary(qsizetype files, int failed, double seconds, uint64_t states, double searchSeconds)
 {
     return QStringLiteral("%1 file(s), %2 with problems; %3 s in all, %4 states at %5 states/s, "
@@ -233,8 +241,7 @@ int check(const Options &options)
     uint64_t states = 0;
     double searchSeconds = 0;
     for (const QString &name : options.files) {
-        const std::optional<QByteArray> text = readFile(name);
-        const std::optional<Puzzle> puzzle = text ? loadChecked(name, *text, false) : std::nullopt;
+        const std::optional<Puzzle> puzzle = readLevelFile(name);
         if (!puzzle) {
             ++failed;
             continue;
@@ -283,8 +290,7 @@ int rate(const Options &options)
     int failed = 0, rated = 0, boxes = 0, walkable = 0, openHalls = 0, changes = 0;
     uint64_t states = 0;
     for (const QString &name : options.files) {
-        const std::optional<QByteArray> text = readFile(name);
-        const std::optional<Puzzle> puzzle = text ? loadChecked(name, *text, false) : std::nullopt;
+        const std::optional<Puzzle> puzzle = readLevelFile(name);
         if (!puzzle) {
             ++failed;
             continue;
@@ -327,14 +333,34 @@ int rate(const Options &options)
     return failed ? ExitProblem : 0;
 }
 
+// The one FILE that solve and import take, read; nothing when there is not
+// exactly one or it cannot be read, with `status` set to the exit status.
+std::optional<QByteArray> readOnlyFile(const Options &options, int *status)
+{
+    *status = ExitUsage;
+    if (options.files.size() != 1) {
+        usage();
+        return std::nullopt;
+    }
+    return readFile(options.files.front());
+}
+
+// The plain text levels of `text`; none, with a line saying so, when it holds none.
+std::vector<TextLevel> textLevels(const QString &name, const QByteArray &text)
+{
+    std::vector<TextLevel> all = splitTextLevels(text);
+    if (all.empty())
+        print(stdout, QStringLiteral("%1: no levels found").arg(name));
+    return all;
+}
+
 int solve(const Options &options)
 {
-    if (options.files.size() != 1)
-        return usage();
-    const QString name = options.files.front();
-    const std::optional<QByteArray> text = readFile(name);
+    int status = 0;
+    const std::optional<QByteArray> text = readOnlyFile(options, &status);
     if (!text)
-        return ExitUsage;
+        return status;
+    const QString &name = options.files.front();
 
     if (isGameLevelText(*text)) {
         const std::optional<Puzzle> puzzle = loadChecked(name, *text, true);
@@ -344,11 +370,9 @@ int solve(const Options &options)
         return printVerdict(name, r, solutionText(r)) ? 0 : ExitProblem;
     }
 
-    const std::vector<TextLevel> all = splitTextLevels(*text);
-    if (all.empty()) {
-        print(stdout, QStringLiteral("%1: no levels found").arg(name));
+    const std::vector<TextLevel> all = textLevels(name, *text);
+    if (all.empty())
         return ExitProblem;
-    }
     int solved = 0, unsolvable = 0, gaveUp = 0, invalid = 0;
     double total = 0, worst = 0;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -392,17 +416,14 @@ int solve(const Options &options)
 
 int import(const Options &options)
 {
-    if (options.files.size() != 1)
-        return usage();
-    const QString name = options.files.front();
-    const std::optional<QByteArray> text = readFile(name);
+    int status = 0;
+    const std::optional<QByteArray> text = readOnlyFile(options, &status);
     if (!text)
-        return ExitUsage;
-    const std::vector<TextLevel> all = splitTextLevels(*text);
-    if (all.empty()) {
-        print(stdout, QStringLiteral("%1: no levels found").arg(name));
+        return status;
+    const QString &name = options.files.front();
+    const std::vector<TextLevel> all = textLevels(name, *text);
+    if (all.empty())
         return ExitProblem;
-    }
     const QDir out(options.outDir);
     int number = options.first, refused = 0;
     for (size_t i = 0; i < all.size(); ++i) {
