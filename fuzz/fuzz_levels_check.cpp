@@ -5,7 +5,8 @@
 #include "check.h"
 #include "failure.h"
 #include "levelfile.h"
-#include "textlevels.h"
+#include "leveltext.h"
+#include "solver.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView text(reinterpret_cast<const char *>(data), qsizetype(size));
     std::optional<wg::Puzzle> loaded;
-    const std::vector<wg::solver::Problem> problems = wg::levels::checkLevelText(text, &loaded);
+    const std::vector<wg::solver::Problem> problems = wg::solver::checkLevelText(text, &loaded);
     for (const wg::solver::Problem &p : problems) {
         check(!p.text.isEmpty());
         check(p.row >= -1 && p.col >= -1 && p.col <= wg::BoardCols);

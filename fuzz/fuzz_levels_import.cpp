@@ -5,25 +5,26 @@
 #include "check.h"
 #include "failure.h"
 #include "levelfile.h"
-#include "textlevels.h"
+#include "leveltext.h"
+#include "solver.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView text(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (const wg::levels::TextLevel &level : wg::levels::splitTextLevels(text)) {
+    for (const wg::TextLevel &level : wg::splitTextLevels(text)) {
         QString error;
-        const std::optional<wg::Puzzle> puzzle = wg::levels::textToPuzzle(level, &error);
+        const std::optional<wg::Puzzle> puzzle = wg::textToPuzzle(level, &error);
         if (!puzzle) {
             check(!error.isEmpty());
             continue;
         }
         check(wg::onBoard(puzzle->playerX, puzzle->playerY));
-        const QByteArray file = wg::levels::levelFileText(*puzzle, &error);
+        const QByteArray file = wg::levelFileText(*puzzle, &error);
         if (file.isEmpty())
             continue;
-        check(wg::levels::isGameLevelText(file));
+        check(wg::isGameLevelText(file));
 
         wg::Puzzle loaded;
         try {
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         check(loaded.board == puzzle->board && loaded.playerX == puzzle->playerX &&
               loaded.playerY == puzzle->playerY);
-        for (const wg::solver::Problem &p : wg::levels::checkLevelText(file)) {
+        for (const wg::solver::Problem &p : wg::solver::checkLevelText(file)) {
             // Only the board's own problems: the format is always right.
             check(!p.text.startsWith(QLatin1String("row has")) &&
                   !p.text.startsWith(QLatin1String("unexpected")) &&

@@ -1,8 +1,10 @@
 // Plain text levels: splitting a file into levels, the format's variants,
 // conversion to the game's board and file, and the tool's import command.
 
+#include "datafiles.h"
 #include "levelfile.h"
-#include "textlevels.h"
+#include "leveltext.h"
+#include "solver.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -74,7 +76,7 @@ void TestImport::split()
     QFETCH(QByteArray, text);
     QFETCH(QList<int>, firstLines);
     QFETCH(QStringList, titles);
-    const std::vector<wg::levels::TextLevel> levels = wg::levels::splitTextLevels(text);
+    const std::vector<wg::TextLevel> levels = wg::splitTextLevels(text);
     QList<int> lines;
     QStringList names;
     for (const auto &level : levels) {
@@ -112,10 +114,10 @@ void TestImport::convert()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, board);
-    const std::vector<wg::levels::TextLevel> levels = wg::levels::splitTextLevels(text);
+    const std::vector<wg::TextLevel> levels = wg::splitTextLevels(text);
     QCOMPARE(levels.size(), size_t(1));
     QString error;
-    const std::optional<wg::Puzzle> puzzle = wg::levels::textToPuzzle(levels[0], &error);
+    const std::optional<wg::Puzzle> puzzle = wg::textToPuzzle(levels[0], &error);
     QVERIFY2(puzzle, qPrintable(error));
     const QStringList rows = board.split(QLatin1Char('|'));
     QCOMPARE(rowsAround(*puzzle, int(rows[0].size()), int(rows.size())), board);
@@ -150,10 +152,10 @@ void TestImport::refuse()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
-    const std::vector<wg::levels::TextLevel> levels = wg::levels::splitTextLevels(text);
+    const std::vector<wg::TextLevel> levels = wg::splitTextLevels(text);
     QCOMPARE(levels.size(), size_t(1));
     QString got;
-    const std::optional<wg::Puzzle> puzzle = wg::levels::textToPuzzle(levels[0], &got);
+    const std::optional<wg::Puzzle> puzzle = wg::textToPuzzle(levels[0], &got);
     QCOMPARE(bool(puzzle), error.isEmpty());
     QVERIFY2(got.contains(error), qPrintable(got));
 }
@@ -163,9 +165,9 @@ void TestImport::fileRoundTrip()
     const QByteArray text = " ######\n##  . #\n# $@$ #\n# .## #\n#  $. #\n#######\n";
     QString error;
     const std::optional<wg::Puzzle> puzzle =
-        wg::levels::textToPuzzle(wg::levels::splitTextLevels(text).at(0), &error);
+        wg::textToPuzzle(wg::splitTextLevels(text).at(0), &error);
     QVERIFY2(puzzle, qPrintable(error));
-    const QByteArray file = wg::levels::levelFileText(*puzzle, &error);
+    const QByteArray file = wg::levelFileText(*puzzle, &error);
 
     // The game's own loader reads back the same board and start.
     const QList<QByteArray> lines = file.split('\n');
@@ -182,16 +184,16 @@ void TestImport::fileRoundTrip()
     // 7 wide and 6 tall, centred.
     QCOMPARE(loaded.playerX, (wg::BoardCols - 7) / 2 + 3);
     QCOMPARE(loaded.playerY, (wg::BoardRows - 6) / 2 + 2);
-    QVERIFY(wg::levels::checkLevelText(file).empty());
+    QVERIFY(wg::solver::checkLevelText(file).empty());
 }
 
 void TestImport::playerOnTargetHasNoFile()
 {
     QString error;
-    const std::optional<wg::Puzzle> puzzle = wg::levels::textToPuzzle(
-        wg::levels::splitTextLevels("####\n#+$#\n#. #\n####").at(0), &error);
+    const std::optional<wg::Puzzle> puzzle =
+        wg::textToPuzzle(wg::splitTextLevels("####\n#+$#\n#. #\n####").at(0), &error);
     QVERIFY(puzzle);
-    QVERIFY(wg::levels::levelFileText(*puzzle, &error).isEmpty());
+    QVERIFY(wg::levelFileText(*puzzle, &error).isEmpty());
     QVERIFY2(error.contains(QLatin1String("player starts on a target")), qPrintable(error));
 }
 
@@ -219,14 +221,15 @@ void TestImport::tool()
 
     wg::Puzzle first, second;
     QDir::setCurrent(dir.path());
-    wg::loadLevelFile(first, QStringLiteral("St5.lev"));
-    wg::loadLevelFile(second, QStringLiteral("St6.lev"));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("St7.lev"))));
+    const auto name = wg::datafiles::levelFileBaseName;
+    wg::loadLevelFile(first, name(5));
+    wg::loadLevelFile(second, name(6));
+    QVERIFY(!QFileInfo::exists(dir.filePath(name(7))));
     QCOMPARE(first.at(first.playerX + 1, first.playerY), wg::CellBox);
     QCOMPARE(second.at(second.playerX + 2, second.playerY), wg::CellBox);
 
     // The files written pass the tool's own check.
-    tool.start(QStringLiteral(WG_LEVELS_TOOL), {"check", "St5.lev", "St6.lev"});
+    tool.start(QStringLiteral(WG_LEVELS_TOOL), {"check", name(5), name(6)});
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), 0);
 }

@@ -1,10 +1,13 @@
 // The 28 shipped levels: their files, their stored solutions replayed by the
-// game's own move rule, and the difficulty curve.
+// game's own move rule, the difficulty curve and the rules that keep them
+// compact and full of interplay, measured by the level tool's rating code.
 
+#include "datafiles.h"
+#include "fixtures.h"
 #include "levelfile.h"
 #include "moves.h"
+#include "rating.h"
 #include "solver.h"
-#include "textlevels.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,34 +17,16 @@
 
 namespace {
 
-constexpr int LevelCount = 28;
+using wg::datafiles::LevelCount;
 
 QString levelsDir()
 {
     return QStringLiteral(WG_DATA_DIR "/Levels");
 }
 
-// Level number -> LURD, from solutions.txt (';' starts a comment line).
-std::map<int, QByteArray> storedSolutions()
+QString levelPath(int n)
 {
-    QFile file(QDir(levelsDir()).filePath(QStringLiteral("solutions.txt")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    std::map<int, QByteArray> solutions;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(';'))
-            continue;
-        const QList<QByteArray> parts = trimmed.split(' ');
-        solutions[parts.value(0).toInt()] = parts.value(1);
-    }
-    return solutions;
-}
-
-int boxCount(const wg::Cells &cells)
-{
-    return int(std::count(cells.begin(), cells.end(), wg::CellBox) +
-               std::count(cells.begin(), cells.end(), wg::CellBoxOnTarget));
+    return QDir(levelsDir()).filePath(wg::datafiles::levelFileBaseName(n));
 }
 
 int pushCount(const QByteArray &lurd)
@@ -61,20 +46,26 @@ private slots:
     void file();
     void replay_data() { levels(); }
     void replay();
-    void optimal_data() { levels(); }
-    void optimal();
+    void rated_data() { levels(); }
+    void rated();
     void curve();
     void allDifferent();
+    void openSquare_data();
+    void openSquare();
+    void boxChanges_data();
+    void boxChanges();
 
 private:
     static void levels();
-    std::map<int, QByteArray> m_solutions;
+    std::map<int, std::string> m_solutions;
 };
 
 void TestLevels::initTestCase()
 {
     QVERIFY(QDir::setCurrent(QStringLiteral(WG_DATA_DIR)));
-    m_solutions = storedSolutions();
+    QFile file(QDir(levelsDir()).filePath(wg::levels::SolutionsFile));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    m_solutions = wg::levels::parseSolutions(file.readAll());
     QCOMPARE(int(m_solutions.size()), LevelCount);
 }
 
@@ -88,7 +79,7 @@ void TestLevels::levels()
 void TestLevels::file()
 {
     QFETCH(int, n);
-    QFile file(QDir(levelsDir()).filePath(QStringLiteral("St%1.lev").arg(n)));
+    QFile file(levelPath(n));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
 
@@ -97,7 +88,7 @@ void TestLevels::file()
     for (int r = 0; r < wg::BoardRows; ++r)
         QCOMPARE(text.mid(r * (wg::BoardCols + 2) + wg::BoardCols, 2), QByteArray("\r\n"));
 
-    const std::vector<wg::solver::Problem> problems = wg::levels::checkLevelText(text);
+    const std::vector<wg::solver::Problem> problems = wg::solver::checkLevelText(text);
     for (const auto &p : problems)
         qWarning("row %d, column %d: %s", p.row + 1, p.col + 1, qPrintable(p.text));
     QVERIFY(problems.empty());
@@ -120,7 +111,7 @@ void TestLevels::file()
 void TestLevels::replay()
 {
     QFETCH(int, n);
-    const QByteArray lurd = m_solutions[n];
+    const QByteArray lurd = QByteArray::fromStdString(m_solutions[n]);
     QVERIFY(!lurd.isEmpty());
 
     // Loaded the way the game window loads it, by name from the working directory.
@@ -143,16 +134,28 @@ void TestLevels::replay()
     }
 }
 
-void TestLevels::optimal()
+void TestLevels::rated()
 {
     QFETCH(int, n);
     wg::Puzzle puzzle;
     wg::loadLevel(puzzle, n);
     wg::solver::Limits limits;
     limits.maxSeconds = 60;
-    const wg::solver::Result r = wg::solver::solve(puzzle, limits);
-    QCOMPARE(r.verdict, wg::solver::Verdict::Solved);
-    QCOMPARE(pushCount(m_solutions[n]), r.pushes);
+    const wg::levels::Rating r = wg::levels::rate(puzzle, m_solutions[n], limits);
+    QCOMPARE(r.search.verdict, wg::solver::Verdict::Solved);
+    QVERIFY(r.stored);
+    QCOMPARE(pushCount(QByteArray::fromStdString(m_solutions[n])), r.search.pushes);
+
+    // Rooms, corridors and doors, not halls.
+    if (n >= 4)
+        QVERIFY2(r.largestSquare < 4, qPrintable(QStringLiteral("%1x%1").arg(r.largestSquare)));
+    if (n >= 6)
+        QVERIFY2(r.walkable <= 10 * r.boxes,
+                 qPrintable(QStringLiteral("%1 cells, %2 boxes").arg(r.walkable).arg(r.boxes)));
+    // The boxes interplay: the solution keeps turning to another box.
+    if (n >= 11)
+        QVERIFY2(r.boxChanges >= 2 * r.boxes,
+                 qPrintable(QStringLiteral("%1 changes, %2 boxes").arg(r.boxChanges).arg(r.boxes)));
 }
 
 void TestLevels::curve()
@@ -161,11 +164,11 @@ void TestLevels::curve()
     for (int n = 1; n <= LevelCount; ++n) {
         wg::Puzzle puzzle;
         wg::loadLevel(puzzle, n);
-        boxes.push_back(boxCount(puzzle.board));
-        pushes.push_back(pushCount(m_solutions[n]));
+        boxes.push_back(wg::levels::boxCount(puzzle.board));
+        pushes.push_back(pushCount(QByteArray::fromStdString(m_solutions[n])));
     }
-    for (int i = 0; i < 3; ++i)
-        QVERIFY2(boxes[i] <= 2, qPrintable(QStringLiteral("level %1").arg(i + 1)));
+    // The first three teach: one push, going round a box, two boxes.
+    QCOMPARE(std::vector<int>(boxes.begin(), boxes.begin() + 3), (std::vector<int>{1, 1, 2}));
     for (int i = LevelCount - 5; i < LevelCount; ++i) {
         QVERIFY2(boxes[i] >= 6, qPrintable(QStringLiteral("level %1").arg(i + 1)));
         QVERIFY2(pushes[i] >= 80, qPrintable(QStringLiteral("level %1").arg(i + 1)));
@@ -181,7 +184,7 @@ void TestLevels::allDifferent()
     // Each warehouse cut to its own bounding box, so a shifted copy counts as the same.
     std::set<QByteArray> seen;
     for (int n = 1; n <= LevelCount; ++n) {
-        QFile file(QDir(levelsDir()).filePath(QStringLiteral("St%1.lev").arg(n)));
+        QFile file(levelPath(n));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const wg::Cells cells = wg::parseLevel(file.readAll(), file.fileName());
         int left = wg::BoardCols, right = -1, top = wg::BoardRows, bottom = -1;
@@ -198,6 +201,51 @@ void TestLevels::allDifferent()
             shape += QByteArray(&cells[wg::cellIndex(left, r)], right - left + 1) + '|';
         QVERIFY2(seen.insert(shape).second, qPrintable(QStringLiteral("level %1").arg(n)));
     }
+}
+
+void TestLevels::openSquare_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("side");
+    QTest::newRow("corridor") << "1111|1521|1111" << 1;
+    QTest::newRow("3x3 room") << "11111|15221|12341|12221|11111" << 3;
+    // Boxes, targets and the start are walkable too.
+    QTest::newRow("4x4 of every code") << "111111|152221|123421|126221|122221|111111" << 4;
+    QTest::newRow("4x4 cut by a pillar") << "111111|152221|122221|122121|122221|111111" << 2;
+    QTest::newRow("at the board's edge") << "2222|2222|2222|2222|2225" << 4;
+}
+
+void TestLevels::openSquare()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, side);
+    QCOMPARE(wg::levels::largestOpenSquare(fixture::puzzle(rows).board), side);
+}
+
+void TestLevels::boxChanges_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QByteArray>("lurd");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<int>("lines");
+    const QString two = QStringLiteral("1111111|1532241|1232241|1111111");
+    QTest::newRow("one box, one line") << "111111|153241|111111" << QByteArray("RR") << 0 << 1;
+    QTest::newRow("one box, a turn")
+        << "111111|122221|153221|111241|111111" << QByteArray("RRurD") << 0 << 2;
+    QTest::newRow("two boxes, in turn") << two << QByteArray("RRRllldRRR") << 1 << 2;
+    // A box keeps its identity wherever it goes: back to one is a change.
+    QTest::newRow("two boxes, alternating") << two << QByteArray("RldRuRldRuRldR") << 5 << 6;
+}
+
+void TestLevels::boxChanges()
+{
+    QFETCH(QString, rows);
+    QFETCH(QByteArray, lurd);
+    QFETCH(int, changes);
+    QFETCH(int, lines);
+    const wg::Puzzle puzzle = fixture::puzzle(rows);
+    QCOMPARE(wg::levels::boxChanges(puzzle, lurd.toStdString()), changes);
+    QCOMPARE(wg::levels::boxLines(puzzle, lurd.toStdString()), lines);
 }
 
 QTEST_GUILESS_MAIN(TestLevels)

@@ -5,7 +5,6 @@
 #include "fixtures.h"
 #include "moves.h"
 #include "solver.h"
-#include "textlevels.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -264,7 +263,7 @@ void TestSolver::fileProblems()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, problem);
-    const std::vector<wg::solver::Problem> found = wg::levels::checkLevelText(text);
+    const std::vector<wg::solver::Problem> found = wg::solver::checkLevelText(text);
     QStringList lines;
     for (const auto &p : found)
         lines << QStringLiteral("%1:%2 %3").arg(p.row).arg(p.col).arg(p.text);

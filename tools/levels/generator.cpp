@@ -1,19 +1,28 @@
 // wingruzon-levelgen: makes a level by playing backwards.
 //
-//   wingruzon-levelgen --boxes N --pushes MIN MAX --size W H [--seed S] [--tries T]
+//   wingruzon-levelgen --boxes N --pushes MIN,MAX --size W,H [--seed S] [--tries T]
+//                      [--cells-per-box K] [--min-changes X]
 //
 // A warehouse is carved from a few overlapping rooms with some pillars; the
 // boxes start on their target places and the player pulls them away at
 // random (a pull is a push played backwards, so every box can get home).
-// The solver then measures the push-optimal length; the first layout whose
-// length falls in [MIN, MAX] is printed as a level file on stdout, with its
-// seed and figures on stderr. Same arguments and seed, same level.
+// Open halls are refused: pillars go where a 4x4 block of floor would be,
+// and the floor is cut down to --cells-per-box cells per box.
+// The solver then measures the push-optimal length; of the layouts whose
+// length falls in [MIN, MAX] and whose solution changes boxes at least
+// --min-changes times per box, the best scored over all tries (box changes
+// count most, then the lines the boxes travel) is printed as a level file on
+// stdout, with its seed and figures on stderr. Same arguments and seed, same
+// level; `--tries 1` with the seed printed makes that level alone.
 
+#include "leveltext.h"
+#include "rating.h"
 #include "solver.h"
-#include "textlevels.h"
 
-#include <QStringList>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -33,8 +42,17 @@ struct Params {
     bool verbose = false;        // each attempt's outcome on stderr
     uint64_t maxStates = 400000; // more: too slow a check, and given up
     uint64_t minStates = 0;      // fewer states searched: too plain a level
-    int outward = 8; // weight of a pull away from the targets, against 1 for one towards them
+    int outward = 8;       // weight of a pull away from the targets, against 1 for one towards them
+    int cellsPerBox = 10;  // at most this many floor cells per box
+    double minChanges = 0; // box changes per box the solution must make at least
 };
+
+// How much the boxes interplay: the solution turning to another box weighs
+// most, then the straight lines the boxes travel in.
+int score(const Puzzle &puzzle, const std::string &lurd)
+{
+    return levels::boxChanges(puzzle, lurd) * 4 + levels::boxLines(puzzle, lurd);
+}
 
 constexpr int Dx[4] = {-1, 1, 0, 0};
 constexpr int Dy[4] = {0, 0, -1, 1};
@@ -84,16 +102,60 @@ private:
         const int pillars = m_p.pillars >= 0 ? m_p.pillars : floorCells / 12;
         for (int tries = 0, placed = 0; placed < pillars && tries < pillars * 20; ++tries) {
             const int c = rand(0, m_w - 1), r = rand(0, m_h - 1);
-            if (!m_floor[r * m_w + c])
-                continue;
-            m_floor[r * m_w + c] = 0;
-            if (!connected() || hasDeadEnd()) {
-                m_floor[r * m_w + c] = 1;
-                continue;
-            }
-            ++placed;
+            if (m_floor[r * m_w + c] && tryPillar(r * m_w + c))
+                ++placed;
         }
-        return true;
+        return breakHalls() && trimFloor();
+    }
+
+    // A floor cell of some 4x4 block of floor, or -1 when there is none.
+    int hallCell()
+    {
+        std::vector<int> found;
+        for (int r = 0; r + 4 <= m_h; ++r) {
+            for (int c = 0; c + 4 <= m_w; ++c) {
+                bool open = true;
+                for (int k = 0; k < 16 && open; ++k)
+                    open = m_floor[(r + k / 4) * m_w + c + k % 4];
+                if (open)
+                    found.push_back((r + rand(0, 3)) * m_w + c + rand(0, 3));
+            }
+        }
+        return found.empty() ? -1 : found[rand(0, int(found.size()) - 1)];
+    }
+
+    // Turns floor at `cell` into a pillar unless that splits the floor or
+    // leaves a cell with one way in.
+    bool tryPillar(int cell)
+    {
+        m_floor[cell] = 0;
+        if (connected() && !hasDeadEnd())
+            return true;
+        m_floor[cell] = 1;
+        return false;
+    }
+
+    bool breakHalls()
+    {
+        for (int tries = 0; tries < 200; ++tries) {
+            const int cell = hallCell();
+            if (cell < 0)
+                return true;
+            tryPillar(cell);
+        }
+        return false;
+    }
+
+    bool trimFloor()
+    {
+        const int most = m_p.cellsPerBox * m_p.boxes;
+        for (int tries = 0; tries < 400; ++tries) {
+            if (int(std::count(m_floor.begin(), m_floor.end(), 1)) <= most)
+                return true;
+            if (const int cell = rand(0, m_w * m_h - 1); m_floor[cell])
+                tryPillar(cell);
+        }
+        return false;
     }
 
     bool connected() const
@@ -317,75 +379,106 @@ private:
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Makes a level by playing backwards."));
+    parser.addHelpOption();
+    auto option = [&](const char *name, const char *help, const char *value) {
+        const QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(help),
+                                   QString::fromLatin1(value));
+        parser.addOption(o);
+        return o;
+    };
+    const auto boxes = option("boxes", "boxes", "N");
+    const auto pushes = option("pushes", "push-optimal length, as MIN,MAX", "MIN,MAX");
+    const auto size = option("size", "outer size, walls included, as W,H", "W,H");
+    const auto seed = option("seed", "first seed", "S");
+    const auto tries = option("tries", "seeds tried, the best kept", "T");
+    const auto minStates = option("min-states", "fewer states searched: too plain", "N");
+    const auto maxStates = option("max-states", "more: too slow a check", "N");
+    const auto outward = option("outward", "weight of a pull away from the targets", "W");
+    const auto pillars = option("pillars", "interior wall cells", "K");
+    const auto cellsPerBox = option("cells-per-box", "floor cells per box at most", "K");
+    const auto minChanges = option("min-changes", "box changes per box at least", "X");
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("each attempt's outcome on stderr"));
+    parser.addOption(verbose);
+    parser.process(app);
+
     Params p;
-    const QStringList args = [&] {
-        QStringList list;
-        for (int i = 1; i < argc; ++i)
-            list << QString::fromLocal8Bit(argv[i]);
-        return list;
-    }();
-    for (int i = 0; i < args.size(); ++i) {
-        auto next = [&] { return i + 1 < args.size() ? args[++i].toLongLong() : 0; };
-        if (args[i] == QLatin1String("--boxes"))
-            p.boxes = int(next());
-        else if (args[i] == QLatin1String("--pushes")) {
-            p.minPushes = int(next());
-            p.maxPushes = int(next());
-        } else if (args[i] == QLatin1String("--size")) {
-            p.width = int(next());
-            p.height = int(next());
-        } else if (args[i] == QLatin1String("--seed"))
-            p.seed = uint64_t(next());
-        else if (args[i] == QLatin1String("--tries"))
-            p.tries = int(next());
-        else if (args[i] == QLatin1String("--min-states"))
-            p.minStates = uint64_t(next());
-        else if (args[i] == QLatin1String("--max-states"))
-            p.maxStates = uint64_t(next());
-        else if (args[i] == QLatin1String("--outward"))
-            p.outward = int(next());
-        else if (args[i] == QLatin1String("--verbose"))
-            p.verbose = true;
-        else if (args[i] == QLatin1String("--pillars"))
-            p.pillars = int(next());
-        else {
-            std::fprintf(stderr, "usage: wingruzon-levelgen --boxes N --pushes MIN MAX "
-                                 "--size W H [--seed S] [--tries T] [--pillars K]\n");
-            return 2;
-        }
-    }
-    if (p.width < 5 || p.height < 5 || p.width > BoardCols || p.height > BoardRows || p.boxes < 1 ||
-        p.minPushes > p.maxPushes) {
-        std::fprintf(stderr, "bad parameters\n");
+    bool ok = true;
+    // Reads whole numbers (or, with `real`, one number) into the fields given.
+    auto read = [&](const QCommandLineOption &o, auto... fields) {
+        if (!parser.isSet(o))
+            return;
+        const QByteArray text = parser.value(o).toLatin1();
+        const char *at = text.constData(), *end = at + text.size();
+        ((ok = ok && at < end &&
+               [&] {
+                   auto [next, error] = std::from_chars(at, end, *fields);
+                   at = next < end && *next == ',' ? next + 1 : next;
+                   return error == std::errc();
+               }()),
+         ...);
+        ok = ok && at == end;
+    };
+    read(boxes, &p.boxes);
+    read(pushes, &p.minPushes, &p.maxPushes);
+    read(size, &p.width, &p.height);
+    read(seed, &p.seed);
+    read(tries, &p.tries);
+    read(minStates, &p.minStates);
+    read(maxStates, &p.maxStates);
+    read(outward, &p.outward);
+    read(pillars, &p.pillars);
+    read(cellsPerBox, &p.cellsPerBox);
+    read(minChanges, &p.minChanges);
+    p.verbose = parser.isSet(verbose);
+    if (!ok || p.width < 5 || p.height < 5 || p.width > BoardCols || p.height > BoardRows ||
+        p.boxes < 1 || p.minPushes > p.maxPushes || p.tries < 1) {
+        std::fprintf(stderr, "bad parameters\n%s", qPrintable(parser.helpText()));
         return 2;
     }
 
     solver::Limits limits;
     limits.maxStates = p.maxStates;
+    struct Best {
+        int score = -1;
+        uint64_t seed = 0;
+        QByteArray text;
+        solver::Result result;
+    } best;
     for (int t = 0; t < p.tries; ++t) {
-        const uint64_t seed = p.seed + uint64_t(t);
-        Maker maker(p, seed);
+        const uint64_t s = p.seed + uint64_t(t);
+        Maker maker(p, s);
         const std::optional<Puzzle> puzzle = maker.attempt();
         if (!puzzle)
             continue;
         const solver::Result r = solver::solve(*puzzle, limits);
+        const int changes = levels::boxChanges(*puzzle, r.lurd);
         if (p.verbose)
-            std::fprintf(stderr, "seed %llu: verdict %d, %d pushes, %llu states, %.3f s\n",
-                         static_cast<unsigned long long>(seed), int(r.verdict), r.pushes,
-                         static_cast<unsigned long long>(r.states), r.seconds);
+            std::fprintf(stderr, "seed %llu: verdict %d, %d pushes, %d changes, %llu states\n",
+                         static_cast<unsigned long long>(s), int(r.verdict), r.pushes, changes,
+                         static_cast<unsigned long long>(r.states));
         if (r.verdict != solver::Verdict::Solved || r.pushes < p.minPushes ||
-            r.pushes > p.maxPushes || r.states < p.minStates)
+            r.pushes > p.maxPushes || r.states < p.minStates || changes < p.minChanges * p.boxes)
+            continue;
+        const int points = score(*puzzle, r.lurd);
+        if (points <= best.score)
             continue;
         QString error;
-        const QByteArray text = levels::levelFileText(*puzzle, &error);
-        if (text.isEmpty())
-            continue;
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-        std::fprintf(stderr, "seed %llu: %d pushes, %d moves, %llu states, %.3f s\n",
-                     static_cast<unsigned long long>(seed), r.pushes, r.moves,
-                     static_cast<unsigned long long>(r.states), r.seconds);
-        return 0;
+        const QByteArray text = levelFileText(*puzzle, &error);
+        if (!text.isEmpty())
+            best = {points, s, text, r};
     }
-    std::fprintf(stderr, "no level in %d tries\n", p.tries);
-    return 1;
+    if (best.score < 0) {
+        std::fprintf(stderr, "no level in %d tries\n", p.tries);
+        return 1;
+    }
+    std::fwrite(best.text.constData(), 1, size_t(best.text.size()), stdout);
+    std::fprintf(stderr, "seed %llu: score %d, %d pushes, %d moves, %llu states, %.3f s\n",
+                 static_cast<unsigned long long>(best.seed), best.score, best.result.pushes,
+                 best.result.moves, static_cast<unsigned long long>(best.result.states),
+                 best.result.seconds);
+    return 0;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <random>
 
@@ -263,6 +264,47 @@ private:
     std::vector<uint8_t> m_used;
 };
 
+// Open addressing over stored states, each slot the state's index + 1 (0 is
+// empty), probed linearly from its hash; doubled when half full.
+class StateTable {
+public:
+    // The index of the stored state with this hash that `same(index)` takes
+    // for equal, or -1; then insert() puts a new state where the probe ended.
+    template <typename Same> int64_t find(uint64_t hash, Same same)
+    {
+        size_t slot = hash & (m_slots.size() - 1);
+        while (const uint32_t entry = m_slots[slot]) {
+            if (same(entry - 1))
+                return entry - 1;
+            slot = (slot + 1) & (m_slots.size() - 1);
+        }
+        m_free = slot;
+        return -1;
+    }
+
+    // Stores state `index` (the count of states stored before it) after a
+    // find() that returned -1; `hashOf(i)` gives stored state i's hash.
+    template <typename HashOf> void insert(uint32_t index, HashOf hashOf)
+    {
+        m_slots[m_free] = index + 1;
+        if (size_t(index + 1) * 2 <= m_slots.size())
+            return;
+        m_slots.assign(m_slots.size() * 2, 0);
+        for (uint32_t i = 0; i <= index; ++i) {
+            size_t slot = hashOf(i) & (m_slots.size() - 1);
+            while (m_slots[slot])
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = i + 1;
+        }
+    }
+
+    uint64_t bytes() const { return m_slots.capacity() * sizeof(uint32_t); }
+
+private:
+    std::vector<uint32_t> m_slots = std::vector<uint32_t>(1 << 12, 0);
+    size_t m_free = 0;
+};
+
 struct Node {
     uint64_t hash;
     uint32_t parent; // index of the state before the push; itself for the start
@@ -292,7 +334,6 @@ public:
             m_boxKey[f] = random();
             m_playerKey[f] = random();
         }
-        m_table.assign(1 << 12, 0);
     }
 
     Result run()
@@ -323,8 +364,9 @@ public:
         for (const uint16_t b : boxes)
             hash ^= m_boxKey[b];
         m_pool.insert(m_pool.end(), boxes.begin(), boxes.end());
+        m_table.find(hash, [](uint32_t) { return false; });
         m_nodes.push_back(Node{hash, 0, 0, uint16_t(h0), uint16_t(player0), 0, 0, 0});
-        insertSlot(0);
+        m_table.insert(0, [&](uint32_t i) { return m_nodes[i].hash; });
         openPush(int(h0), 0);
 
         std::vector<uint16_t> cur(m_n), child(m_n);
@@ -339,7 +381,15 @@ public:
             if (m_nodes[idx].closed || size_t(m_nodes[idx].g) + m_nodes[idx].h != f)
                 continue;
             if (m_nodes[idx].h == 0) {
-                rebuild(idx, result);
+                result.lurd = path(
+                    idx, [&](uint32_t i) { return m_nodes[i].parent; },
+                    [&](uint32_t i) {
+                        return std::pair{int(m_nodes[i].from), int(m_nodes[i].dir)};
+                    },
+                    m_pool);
+                result.pushes = int(std::count_if(result.lurd.begin(), result.lurd.end(),
+                                                  [](char ch) { return ch < 'a'; }));
+                result.moves = int(result.lurd.size());
                 if (m_limits.fewestMoves)
                     fewestMoves(result, [&] {
                         return m_limits.maxSeconds > 0 && elapsed() > m_limits.maxSeconds;
@@ -359,6 +409,23 @@ public:
     }
 
 private:
+    // The second search: states over the boxes, the player's exact cell and
+    // the pushes made, stored with the fewest moves found to reach them.
+    struct Step {
+        uint64_t hash;
+        uint32_t parent;
+        uint32_t moves;
+        uint16_t g, player, from;
+        uint8_t dir, done;
+    };
+    struct MoveSearch {
+        std::vector<Step> steps;
+        std::vector<uint16_t> pool; // m_n sorted boxes per step
+        StateTable table;
+        using Entry = std::pair<uint32_t, uint32_t>; // moves, step
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    };
+
     // Among the solutions with result.pushes pushes, one with the fewest
     // moves: Dijkstra on moves over the boxes, the player's exact cell and the
     // pushes made, keeping only states whose pushes made plus the bound stay
@@ -366,161 +433,156 @@ private:
     // its share of the state limit or runs out of time.
     template <typename OutOfTime> void fewestMoves(Result &result, OutOfTime outOfTime)
     {
-        struct Step {
-            uint64_t hash;
-            uint32_t parent;
-            uint32_t moves;
-            uint16_t g, player, from;
-            uint8_t dir, done;
-        };
-        const int pushes = result.pushes;
-        const uint64_t budget =
-            m_limits.maxStates ? std::max<uint64_t>(m_limits.maxStates / 2, 1) : 0;
-        std::vector<Step> steps;
-        std::vector<uint16_t> pool;
-        std::vector<uint32_t> table(1 << 12, 0);
-        using Entry = std::pair<uint32_t, uint32_t>; // moves, step
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-        auto keyOf = [&](uint64_t boxHash, int player, int g) {
-            return boxHash ^ m_playerKey[player] ^ (uint64_t(g) * 0x9E3779B97F4A7C15ull);
-        };
-        auto place = [&](uint32_t idx) {
-            size_t slot = steps[idx].hash & (table.size() - 1);
-            while (table[slot])
-                slot = (slot + 1) & (table.size() - 1);
-            table[slot] = idx + 1;
-        };
-        auto offer2 = [&](const std::vector<uint16_t> &boxes, uint64_t boxHash, int player, int g,
-                          uint32_t moves, uint32_t parent, int from, int dir) {
-            const uint64_t hash = keyOf(boxHash, player, g);
-            size_t slot = hash & (table.size() - 1);
-            while (const uint32_t entry = table[slot]) {
-                Step &old = steps[entry - 1];
-                if (old.hash == hash && old.player == player && old.g == g &&
-                    std::equal(boxes.begin(), boxes.end(),
-                               pool.begin() + size_t(entry - 1) * m_n)) {
-                    if (old.done || old.moves <= moves)
-                        return;
-                    old.moves = moves;
-                    old.parent = parent;
-                    old.from = uint16_t(from);
-                    old.dir = uint8_t(dir);
-                    queue.push({moves, entry - 1});
-                    return;
-                }
-                slot = (slot + 1) & (table.size() - 1);
-            }
-            const uint32_t idx = uint32_t(steps.size());
-            steps.push_back(Step{hash, parent, moves, uint16_t(g), uint16_t(player), uint16_t(from),
-                                 uint8_t(dir), 0});
-            pool.insert(pool.end(), boxes.begin(), boxes.end());
-            table[slot] = idx + 1;
-            if (steps.size() * 2 > table.size()) {
-                table.assign(table.size() * 2, 0);
-                for (uint32_t i = 0; i < steps.size(); ++i)
-                    place(i);
-            }
-            queue.push({moves, idx});
-        };
-
+        MoveSearch search;
         uint64_t startHash = 0;
         for (const uint16_t b : m_map.boxes)
             startHash ^= m_boxKey[b];
-        offer2(m_map.boxes, startHash, m_map.player, 0, 0, 0, 0, 0);
+        offerStep(search, m_map.boxes, startHash, m_map.player, 0, 0, 0, 0, 0);
+        const std::optional<uint32_t> goal = leastMoves(search, result.pushes, outOfTime);
+        m_extraStates = search.steps.size();
+        m_extraBytes = search.steps.capacity() * sizeof(Step) +
+                       search.pool.capacity() * sizeof(uint16_t) + search.table.bytes();
+        if (!goal)
+            return;
+        result.fewestMoves = true;
+        if (search.steps[*goal].moves >= uint32_t(result.moves))
+            return;
+        result.lurd = path(
+            *goal, [&](uint32_t i) { return search.steps[i].parent; },
+            [&](uint32_t i) {
+                return std::pair{int(search.steps[i].from), int(search.steps[i].dir)};
+            },
+            search.pool);
+        result.moves = int(result.lurd.size());
+    }
+
+    // Takes steps from the queue, fewest moves first, until one has made
+    // `pushes` pushes (solved, as the bound then is 0); nothing when the queue
+    // runs dry, the search outgrows half the state limit or time runs out.
+    template <typename OutOfTime>
+    std::optional<uint32_t> leastMoves(MoveSearch &search, int pushes, OutOfTime outOfTime)
+    {
+        const uint64_t budget =
+            m_limits.maxStates ? std::max<uint64_t>(m_limits.maxStates / 2, 1) : 0;
         std::vector<uint16_t> cur(m_n), child(m_n);
         std::vector<int> dist(m_map.size());
-        std::vector<uint16_t> bfs(m_map.size());
-        uint32_t goal = 0;
-        bool found = false;
-        while (!queue.empty() && !found) {
-            const auto [moves, idx] = queue.top();
-            queue.pop();
-            if (steps[idx].done || steps[idx].moves != moves)
+        while (!search.queue.empty()) {
+            const auto [moves, idx] = search.queue.top();
+            search.queue.pop();
+            if (search.steps[idx].done || search.steps[idx].moves != moves)
                 continue;
-            steps[idx].done = 1;
-            if (steps[idx].g == pushes) { // g + bound <= pushes leaves a bound of 0: solved
-                goal = idx;
-                found = true;
-                break;
-            }
-            if ((budget && steps.size() > budget) || outOfTime())
-                break;
-            std::copy_n(pool.begin() + size_t(idx) * m_n, m_n, cur.begin());
-            const Step step = steps[idx];
+            search.steps[idx].done = 1;
+            if (search.steps[idx].g == pushes)
+                return idx;
+            if ((budget && search.steps.size() > budget) || outOfTime())
+                return std::nullopt;
+            std::copy_n(search.pool.begin() + size_t(idx) * m_n, m_n, cur.begin());
+            const Step step = search.steps[idx];
             uint64_t boxHash = 0;
             for (const uint16_t b : cur) {
                 m_occ[b] = 1;
                 boxHash ^= m_boxKey[b];
             }
-            // Steps from the player to every cell it can reach.
-            std::fill(dist.begin(), dist.end(), -1);
-            size_t head = 0, tail = 0;
-            bfs[tail++] = step.player;
-            dist[step.player] = 0;
-            while (head < tail) {
-                const int x = bfs[head++];
-                for (int d = 0; d < 4; ++d) {
-                    const int y = m_map.nb[x][d];
-                    if (y >= 0 && !m_occ[y] && dist[y] < 0) {
-                        dist[y] = dist[x] + 1;
-                        bfs[tail++] = uint16_t(y);
-                    }
-                }
-            }
-            for (int i = 0; i < m_n; ++i) {
-                const int b = cur[i];
-                for (int d = 0; d < 4; ++d) {
-                    const int p = m_map.nb[b][d ^ 1], q = m_map.nb[b][d];
-                    if (p < 0 || q < 0 || dist[p] < 0 || m_occ[q] || m_map.dead[q])
-                        continue;
-                    m_occ[b] = 0;
-                    m_occ[q] = 1;
-                    const bool stuck = freezeDeadlock(q);
-                    m_occ[q] = 0;
-                    m_occ[b] = 1;
-                    if (stuck)
-                        continue;
-                    std::copy(cur.begin(), cur.end(), child.begin());
-                    child[i] = uint16_t(q);
-                    std::sort(child.begin(), child.end());
+            stepsFrom(step.player, dist);
+            forEachPush(
+                cur, child, [&](int p) { return dist[p] >= 0; },
+                [&, moves = moves, idx = idx](int b, int q, int d, int p) {
                     if (step.g + 1 + m_matcher.bound(child.data()) > pushes)
-                        continue;
-                    offer2(child, boxHash ^ m_boxKey[b] ^ m_boxKey[q], b, step.g + 1,
-                           moves + uint32_t(dist[p]) + 1, idx, b, d);
-                }
-            }
+                        return;
+                    offerStep(search, child, boxHash ^ m_boxKey[b] ^ m_boxKey[q], b, step.g + 1,
+                              moves + uint32_t(dist[p]) + 1, idx, b, d);
+                });
             for (const uint16_t b : cur)
                 m_occ[b] = 0;
         }
-        m_extraStates = steps.size();
-        m_extraBytes = steps.capacity() * sizeof(Step) + pool.capacity() * sizeof(uint16_t) +
-                       table.capacity() * sizeof(uint32_t);
-        if (!found)
-            return;
-        result.fewestMoves = true;
-        if (steps[goal].moves >= uint32_t(result.moves))
-            return;
+        return std::nullopt;
+    }
 
-        // The walks between pushes, as in rebuild().
-        std::vector<uint32_t> chain;
-        for (uint32_t i = goal; i != 0; i = steps[i].parent)
-            chain.push_back(i);
-        std::reverse(chain.begin(), chain.end());
-        std::string lurd;
-        int player = m_map.player;
-        uint32_t before = 0;
-        for (const uint32_t i : chain) {
-            for (int k = 0; k < m_n; ++k)
-                m_occ[pool[size_t(before) * m_n + k]] = 1;
-            walk(player, m_map.nb[steps[i].from][steps[i].dir ^ 1], lurd);
-            for (int k = 0; k < m_n; ++k)
-                m_occ[pool[size_t(before) * m_n + k]] = 0;
-            lurd.push_back(PushLetter[steps[i].dir]);
-            player = steps[i].from;
-            before = i;
+    // Stores a step, or lowers the moves of the equal one stored, and queues it.
+    void offerStep(MoveSearch &search, const std::vector<uint16_t> &boxes, uint64_t boxHash,
+                   int player, int g, uint32_t moves, uint32_t parent, int from, int dir)
+    {
+        const uint64_t hash = boxHash ^ m_playerKey[player] ^ (uint64_t(g) * 0x9E3779B97F4A7C15ull);
+        const int64_t found = search.table.find(hash, [&](uint32_t i) {
+            const Step &old = search.steps[i];
+            return old.hash == hash && old.player == player && old.g == g &&
+                   std::equal(boxes.begin(), boxes.end(), search.pool.begin() + size_t(i) * m_n);
+        });
+        if (found >= 0) {
+            Step &old = search.steps[found];
+            if (old.done || old.moves <= moves)
+                return;
+            old.moves = moves;
+            old.parent = parent;
+            old.from = uint16_t(from);
+            old.dir = uint8_t(dir);
+            search.queue.push({moves, uint32_t(found)});
+            return;
         }
-        result.lurd = lurd;
-        result.moves = int(lurd.size());
+        const uint32_t idx = uint32_t(search.steps.size());
+        search.steps.push_back(Step{hash, parent, moves, uint16_t(g), uint16_t(player),
+                                    uint16_t(from), uint8_t(dir), 0});
+        search.pool.insert(search.pool.end(), boxes.begin(), boxes.end());
+        search.table.insert(idx, [&](uint32_t i) { return search.steps[i].hash; });
+        search.queue.push({moves, idx});
+    }
+
+    // Steps from `from` to every cell the player reaches around the boxes at
+    // m_occ; -1 where it cannot go.
+    void stepsFrom(int from, std::vector<int> &dist)
+    {
+        std::fill(dist.begin(), dist.end(), -1);
+        size_t head = 0, tail = 0;
+        m_queue[tail++] = uint16_t(from);
+        dist[from] = 0;
+        while (head < tail) {
+            const int x = m_queue[head++];
+            for (int d = 0; d < 4; ++d) {
+                const int y = m_map.nb[x][d];
+                if (y >= 0 && !m_occ[y] && dist[y] < 0) {
+                    dist[y] = dist[x] + 1;
+                    m_queue[tail++] = uint16_t(y);
+                }
+            }
+        }
+    }
+
+    // Every push of a box of `cur` (sorted, marked in m_occ) whose player
+    // cell `reachable(p)` accepts, that lands the box on a live cell and
+    // freezes no box off its target: onPush(b, q, d, p) for the box moved from
+    // b to q in direction d, with `child` the sorted boxes after the push and
+    // m_occ marking them during the call.
+    template <typename Reachable, typename OnPush>
+    void forEachPush(const std::vector<uint16_t> &cur, std::vector<uint16_t> &child,
+                     Reachable reachable, OnPush onPush)
+    {
+        for (int i = 0; i < m_n; ++i) {
+            const int b = cur[i];
+            for (int d = 0; d < 4; ++d) {
+                const int p = m_map.nb[b][d ^ 1], q = m_map.nb[b][d];
+                if (p < 0 || q < 0 || !reachable(p) || m_occ[q] || m_map.dead[q])
+                    continue;
+                m_occ[b] = 0;
+                m_occ[q] = 1;
+                if (!freezeDeadlock(q)) {
+                    // The boxes stay sorted: move q into place.
+                    std::copy(cur.begin(), cur.end(), child.begin());
+                    int k = i;
+                    child[k] = uint16_t(q);
+                    while (k > 0 && child[k - 1] > child[k]) {
+                        std::swap(child[k - 1], child[k]);
+                        --k;
+                    }
+                    while (k + 1 < m_n && child[k + 1] < child[k]) {
+                        std::swap(child[k + 1], child[k]);
+                        ++k;
+                    }
+                    onPush(b, q, d, p);
+                }
+                m_occ[q] = 0;
+                m_occ[b] = 1;
+            }
+        }
     }
 
     // Smallest floor id the player reaches from `from`, boxes at m_occ; the
@@ -592,39 +654,14 @@ private:
         reachMin(node.player, m_reach);
         const uint32_t reach = m_gen;
 
-        uint64_t boxHash = node.hash ^ m_playerKey[node.player];
-        for (int i = 0; i < m_n; ++i) {
-            const int b = cur[i];
-            for (int d = 0; d < 4; ++d) {
-                const int p = m_map.nb[b][d ^ 1], q = m_map.nb[b][d];
-                if (p < 0 || q < 0 || m_reach[p] != reach || m_occ[q] || m_map.dead[q])
-                    continue;
-                m_occ[b] = 0;
-                m_occ[q] = 1;
-                if (freezeDeadlock(q)) {
-                    m_occ[q] = 0;
-                    m_occ[b] = 1;
-                    continue;
-                }
-                // The boxes stay sorted: move q into place.
-                std::copy(cur.begin(), cur.end(), child.begin());
-                int k = i;
-                child[k] = uint16_t(q);
-                while (k > 0 && child[k - 1] > child[k]) {
-                    std::swap(child[k - 1], child[k]);
-                    --k;
-                }
-                while (k + 1 < m_n && child[k + 1] < child[k]) {
-                    std::swap(child[k + 1], child[k]);
-                    ++k;
-                }
+        const uint64_t boxHash = node.hash ^ m_playerKey[node.player];
+        forEachPush(
+            cur, child, [&](int p) { return m_reach[p] == reach; },
+            [&](int b, int q, int d, int) {
                 const int player = reachMin(b, m_stamp);
-                m_occ[q] = 0;
-                m_occ[b] = 1;
                 const uint64_t hash = boxHash ^ m_boxKey[b] ^ m_boxKey[q] ^ m_playerKey[player];
                 offer(idx, child, hash, player, b, d, node.g + 1);
-            }
-        }
+            });
         for (const uint16_t b : cur)
             m_occ[b] = 0;
     }
@@ -632,21 +669,21 @@ private:
     void offer(uint32_t parent, const std::vector<uint16_t> &boxes, uint64_t hash, int player,
                int from, int dir, int g)
     {
-        size_t slot = hash & (m_table.size() - 1);
-        while (const uint32_t entry = m_table[slot]) {
-            Node &old = m_nodes[entry - 1];
-            if (old.hash == hash && old.player == player &&
-                std::equal(boxes.begin(), boxes.end(), m_pool.begin() + size_t(entry - 1) * m_n)) {
-                if (old.closed || old.g <= g)
-                    return;
-                old.g = uint16_t(g);
-                old.parent = parent;
-                old.from = uint16_t(from);
-                old.dir = uint8_t(dir);
-                openPush(g + old.h, entry - 1);
+        const int64_t found = m_table.find(hash, [&](uint32_t i) {
+            const Node &old = m_nodes[i];
+            return old.hash == hash && old.player == player &&
+                   std::equal(boxes.begin(), boxes.end(), m_pool.begin() + size_t(i) * m_n);
+        });
+        if (found >= 0) {
+            Node &old = m_nodes[found];
+            if (old.closed || old.g <= g)
                 return;
-            }
-            slot = (slot + 1) & (m_table.size() - 1);
+            old.g = uint16_t(g);
+            old.parent = parent;
+            old.from = uint16_t(from);
+            old.dir = uint8_t(dir);
+            openPush(g + old.h, uint32_t(found));
+            return;
         }
         const int64_t h = m_matcher.bound(boxes.data());
         if (h >= NoMatch)
@@ -655,25 +692,8 @@ private:
         m_nodes.push_back(Node{hash, parent, uint16_t(g), uint16_t(h), uint16_t(player),
                                uint16_t(from), uint8_t(dir), 0});
         m_pool.insert(m_pool.end(), boxes.begin(), boxes.end());
-        m_table[slot] = idx + 1;
-        if (m_nodes.size() * 2 > m_table.size())
-            grow();
+        m_table.insert(idx, [&](uint32_t i) { return m_nodes[i].hash; });
         openPush(int(g + h), idx);
-    }
-
-    void insertSlot(uint32_t idx)
-    {
-        size_t slot = m_nodes[idx].hash & (m_table.size() - 1);
-        while (m_table[slot])
-            slot = (slot + 1) & (m_table.size() - 1);
-        m_table[slot] = idx + 1;
-    }
-
-    void grow()
-    {
-        m_table.assign(m_table.size() * 2, 0);
-        for (uint32_t i = 0; i < m_nodes.size(); ++i)
-            insertSlot(i);
     }
 
     void openPush(int f, uint32_t idx)
@@ -709,27 +729,34 @@ private:
         out.append(back.rbegin(), back.rend());
     }
 
-    void rebuild(uint32_t goal, Result &result)
+    // The moves from the start (state 0) to state `goal`: for each push on
+    // the way, the shortest walk to it around the boxes before it, then the
+    // push. `parentOf(i)` is the state before state i, `pushOf(i)` the cell
+    // the box left and the direction of the push that made state i, and
+    // `pool` holds m_n boxes per state.
+    template <typename ParentOf, typename PushOf>
+    std::string path(uint32_t goal, ParentOf parentOf, PushOf pushOf,
+                     const std::vector<uint16_t> &pool)
     {
         std::vector<uint32_t> chain;
-        for (uint32_t i = goal; i != 0; i = m_nodes[i].parent)
+        for (uint32_t i = goal; i != 0; i = parentOf(i))
             chain.push_back(i);
         std::reverse(chain.begin(), chain.end());
+        std::string lurd;
         int player = m_map.player;
         uint32_t before = 0;
         for (const uint32_t i : chain) {
-            const Node &node = m_nodes[i];
+            const auto [from, dir] = pushOf(i);
             for (int k = 0; k < m_n; ++k)
-                m_occ[m_pool[size_t(before) * m_n + k]] = 1;
-            walk(player, m_map.nb[node.from][node.dir ^ 1], result.lurd);
+                m_occ[pool[size_t(before) * m_n + k]] = 1;
+            walk(player, m_map.nb[from][dir ^ 1], lurd);
             for (int k = 0; k < m_n; ++k)
-                m_occ[m_pool[size_t(before) * m_n + k]] = 0;
-            result.lurd.push_back(PushLetter[node.dir]);
-            player = node.from;
+                m_occ[pool[size_t(before) * m_n + k]] = 0;
+            lurd.push_back(PushLetter[dir]);
+            player = from;
             before = i;
         }
-        result.pushes = int(chain.size());
-        result.moves = int(result.lurd.size());
+        return lurd;
     }
 
     uint64_t peakBytes() const
@@ -738,7 +765,7 @@ private:
         for (const auto &bucket : m_open)
             open += bucket.capacity() * sizeof(uint32_t);
         return m_nodes.capacity() * sizeof(Node) + m_pool.capacity() * sizeof(uint16_t) +
-               m_table.capacity() * sizeof(uint32_t) + open + m_extraBytes;
+               m_table.bytes() + open + m_extraBytes;
     }
 
     const Map &m_map;
@@ -751,8 +778,8 @@ private:
     std::vector<uint16_t> m_queue, m_frozen;
     std::vector<uint64_t> m_boxKey, m_playerKey;
     std::vector<Node> m_nodes;
-    std::vector<uint16_t> m_pool;                 // m_n sorted boxes per node
-    std::vector<uint32_t> m_table;                // node index + 1; 0 is empty
+    std::vector<uint16_t> m_pool; // m_n sorted boxes per node
+    StateTable m_table;
     std::vector<std::vector<uint32_t>> m_open;    // by f = g + h, last in first out
     uint64_t m_extraStates = 0, m_extraBytes = 0; // the fewest-moves pass
 };
@@ -762,6 +789,19 @@ private:
 std::vector<Problem> checkPuzzle(const Puzzle &puzzle)
 {
     return buildMap(puzzle).problems;
+}
+
+std::vector<Problem> checkLevelText(QByteArrayView text, std::optional<Puzzle> *loaded)
+{
+    std::optional<Puzzle> puzzle;
+    std::vector<Problem> problems = checkLevelFormat(text, &puzzle);
+    if (!puzzle)
+        return problems;
+    const std::vector<Problem> board = checkPuzzle(*puzzle);
+    problems.insert(problems.end(), board.begin(), board.end());
+    if (loaded)
+        *loaded = puzzle;
+    return problems;
 }
 
 Result solve(const Puzzle &puzzle, const Limits &limits)

@@ -12,27 +12,28 @@
 // push-optimal.
 
 #include "board.h"
+#include "leveltext.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace wg::solver {
 
-// One thing wrong with a board; row and column are 0-based cells of the
-// 30x20 board, or -1 when the problem has no single place.
-struct Problem {
-    int row = -1;
-    int col = -1;
-    QString text;
-};
+using Problem = LevelProblem;
 
 // Checks a loaded board (player not marked on it) for what makes it
 // unplayable before any search: the walkable area open to the outside, boxes
 // and target places out of the player's reach, unequal counts, boxes that
 // start on a dead square. Returns the problems in reading order.
 std::vector<Problem> checkPuzzle(const Puzzle &puzzle);
+
+// Problems of a game level file: its format (see checkLevelFormat), then
+// those of the loaded board. The board is set in `loaded` when the text could
+// be loaded.
+std::vector<Problem> checkLevelText(QByteArrayView text, std::optional<Puzzle> *loaded = nullptr);
 
 struct Limits {
     double maxSeconds = 0;        // 0: no limit on time

@@ -1,10 +1,10 @@
-#include "textlevels.h"
+#include "leveltext.h"
 
 #include "levelfile.h"
 
 #include <algorithm>
 
-namespace wg::levels {
+namespace wg {
 
 namespace {
 
@@ -24,9 +24,9 @@ bool isBoardRow(const QByteArray &line)
     return std::all_of(line.begin(), line.end(), [](char ch) { return BoardChars.contains(ch); });
 }
 
-// Lines the way the game splits them: CR LF, lone CR and lone LF each end a
-// line, a break at the very end adds none, NUL ends the text.
-QList<QByteArrayView> gameLines(QByteArrayView text)
+} // namespace
+
+QList<QByteArrayView> levelLines(QByteArrayView text)
 {
     if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
         text = text.first(nul);
@@ -43,6 +43,8 @@ QList<QByteArrayView> gameLines(QByteArrayView text)
     }
     return lines;
 }
+
+namespace {
 
 QString describe(char ch)
 {
@@ -194,12 +196,12 @@ bool isGameLevelText(QByteArrayView text)
     return !text.contains('#');
 }
 
-std::vector<solver::Problem> checkLevelText(QByteArrayView text, std::optional<Puzzle> *loaded)
+std::vector<LevelProblem> checkLevelFormat(QByteArrayView text, std::optional<Puzzle> *loaded)
 {
-    std::vector<solver::Problem> problems;
+    std::vector<LevelProblem> problems;
     if (text.contains('\0'))
         problems.push_back({-1, -1, QStringLiteral("NUL byte: the game stops reading there")});
-    const QList<QByteArrayView> lines = gameLines(text);
+    const QList<QByteArrayView> lines = levelLines(text);
     int players = 0;
     for (int r = 0; r < std::min<int>(BoardRows, int(lines.size())); ++r) {
         const QByteArrayView line = lines[r];
@@ -231,13 +233,12 @@ std::vector<solver::Problem> checkLevelText(QByteArrayView text, std::optional<P
         problems.push_back({-1, -1, QStringLiteral("no player start ('5')")});
         return problems;
     }
-    Puzzle puzzle;
-    placeLevel(puzzle, parseLevel(text, QString()));
-    const std::vector<solver::Problem> board = solver::checkPuzzle(puzzle);
-    problems.insert(problems.end(), board.begin(), board.end());
-    if (loaded)
+    if (loaded) {
+        Puzzle puzzle;
+        placeLevel(puzzle, parseLevel(text, QString()));
         *loaded = puzzle;
+    }
     return problems;
 }
 
-} // namespace wg::levels
+} // namespace wg

@@ -1,0 +1,159 @@
+#include "rating.h"
+
+#include "datafiles.h"
+#include "moves.h"
+
+#include <QList>
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+namespace wg::levels {
+
+namespace {
+
+bool isWalkable(char code)
+{
+    return code >= CellFloor && code <= CellBoxOnTarget;
+}
+
+// Calls `push(box, dir)` for each push of `lurd` played from `puzzle`, with
+// the identity of the box moved (its number in reading order at the start)
+// and the push's letter index in "LRUD"; stops at a letter that is not a
+// move. Steps do not check walls: `lurd` is a replayed solution.
+template <typename OnPush>
+void forEachPush(const Puzzle &puzzle, std::string_view lurd, OnPush push)
+{
+    constexpr int Dx[4] = {-1, 1, 0, 0};
+    constexpr int Dy[4] = {0, 0, -1, 1};
+    std::array<int, BoardCols * BoardRows> boxAt;
+    boxAt.fill(-1);
+    int boxes = 0;
+    for (int i = 0; i < BoardCols * BoardRows; ++i)
+        if (puzzle.board[i] == CellBox || puzzle.board[i] == CellBoxOnTarget)
+            boxAt[i] = boxes++;
+    int c = puzzle.playerX, r = puzzle.playerY;
+    for (const char ch : lurd) {
+        const int d = int(QByteArrayView("lrud").indexOf(char(ch | 0x20)));
+        if (d < 0)
+            return;
+        c += Dx[d];
+        r += Dy[d];
+        if (!onBoard(c, r) || !onBoard(c + Dx[d], r + Dy[d]))
+            return;
+        const int from = cellIndex(c, r);
+        if (ch >= 'A' && ch <= 'Z' && boxAt[from] >= 0) {
+            const int to = cellIndex(c + Dx[d], r + Dy[d]);
+            std::swap(boxAt[from], boxAt[to]);
+            push(boxAt[to], d);
+        }
+    }
+}
+
+// Whether every letter of `lurd` does what it says and the last push solves.
+bool solves(Puzzle puzzle, std::string_view lurd)
+{
+    MoveResult last = MoveResult::Nothing;
+    for (const char ch : lurd) {
+        const qsizetype d = QByteArrayView("lrud").indexOf(char(ch | 0x20));
+        if (d < 0)
+            return false;
+        last = tryMove(puzzle, std::array{DirLeft, DirRight, DirUp, DirDown}[d]).result;
+        const bool pushed = last == MoveResult::Pushed || last == MoveResult::Solved;
+        if (pushed != (ch >= 'A' && ch <= 'Z') || last == MoveResult::Nothing)
+            return false;
+    }
+    return last == MoveResult::Solved;
+}
+
+} // namespace
+
+int boxCount(const Cells &cells)
+{
+    return int(std::count(cells.begin(), cells.end(), CellBox) +
+               std::count(cells.begin(), cells.end(), CellBoxOnTarget));
+}
+
+int levelNumber(const QString &fileName)
+{
+    const QByteArray name = fileName.toLatin1();
+    const QByteArray prefix = datafiles::levelFileBaseName(0).toLatin1().chopped(5); // "St"
+    int n = 0;
+    const char *digits = name.constData() + std::min(prefix.size(), name.size());
+    std::from_chars(digits, name.constEnd(), n);
+    return n > 0 && datafiles::levelFileBaseName(n) == fileName ? n : 0;
+}
+
+int largestOpenSquare(const Cells &cells)
+{
+    // side[c] for the row above, then this row: the largest square whose
+    // bottom-right corner is (c, r).
+    std::array<int, BoardCols + 1> above{}, here{};
+    int best = 0;
+    for (int r = 0; r < BoardRows; ++r) {
+        for (int c = 0; c < BoardCols; ++c) {
+            here[c + 1] = isWalkable(cells[cellIndex(c, r)])
+                              ? 1 + std::min({above[c], above[c + 1], here[c]})
+                              : 0;
+            best = std::max(best, here[c + 1]);
+        }
+        above = here;
+    }
+    return best;
+}
+
+int boxChanges(const Puzzle &puzzle, std::string_view lurd)
+{
+    int changes = 0, last = -1;
+    forEachPush(puzzle, lurd, [&](int box, int) {
+        changes += last >= 0 && box != last;
+        last = box;
+    });
+    return changes;
+}
+
+int boxLines(const Puzzle &puzzle, std::string_view lurd)
+{
+    int lines = 0, lastBox = -1, lastDir = -1;
+    forEachPush(puzzle, lurd, [&](int box, int dir) {
+        lines += box != lastBox || dir != lastDir;
+        lastBox = box;
+        lastDir = dir;
+    });
+    return lines;
+}
+
+Rating rate(const Puzzle &puzzle, const std::optional<std::string> &stored,
+            const solver::Limits &limits)
+{
+    Rating rating;
+    for (const char code : puzzle.board) {
+        rating.boxes += code == CellBox || code == CellBoxOnTarget;
+        rating.walkable += isWalkable(code);
+    }
+    rating.largestSquare = largestOpenSquare(puzzle.board);
+    rating.search = solver::solve(puzzle, limits);
+    rating.stored = stored && solves(puzzle, *stored);
+    rating.solution = rating.stored ? *stored : rating.search.lurd;
+    rating.boxChanges = boxChanges(puzzle, rating.solution);
+    return rating;
+}
+
+std::map<int, std::string> parseSolutions(QByteArrayView text)
+{
+    std::map<int, std::string> solutions;
+    for (const QByteArray &line : text.toByteArray().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(';'))
+            continue;
+        const qsizetype space = trimmed.indexOf(' ');
+        int n = 0;
+        const auto [end, error] = std::from_chars(trimmed.begin(), trimmed.begin() + space, n);
+        if (space <= 0 || error != std::errc() || end != trimmed.begin() + space)
+            continue;
+        solutions[n] = trimmed.mid(space + 1).trimmed().toStdString();
+    }
+    return solutions;
+}
+
+} // namespace wg::levels
