@@ -112,8 +112,8 @@ void TestProgram::start()
 
 void TestProgram::cleanup()
 {
-    if (wg::helpWindow())
-        wg::helpWindow()->hide();
+    if (wg::helpViewer())
+        wg::helpViewer()->hide();
     wg::destroyWindows();
     QDir::setCurrent(m_oldDir);
 }
@@ -346,51 +346,52 @@ void TestProgram::helpFromEveryWindow()
     start();
     QTest::keyClick(FWellcome, Qt::Key_F1);
     QVERIFY(FWellcome->Labels[0]->isVisible()); // F1 also reveals the levels
-    QVERIFY(wg::helpWindow());
-    QCOMPARE(wg::helpWindow()->document().topics.value(wg::helpWindow()->shownTopic()).context, 10);
+    QVERIFY(wg::helpViewer());
+    QCOMPARE(wg::helpViewer()->document().topics().value(wg::helpViewer()->shownTopic()).context,
+             10);
 
     int gameTopic = -1, optionsTopic = -1;
     inModal([&] {
         QTest::keyClick(FGame, Qt::Key_F1);
-        gameTopic = wg::helpWindow()->shownTopic();
+        gameTopic = wg::helpViewer()->shownTopic();
         QTest::keyClick(FGame, Qt::Key_Escape);
     });
     QTest::mouseClick(FWellcome->Labels[0], Qt::LeftButton);
-    QCOMPARE(wg::helpWindow()->document().topics.value(gameTopic).context, 40);
+    QCOMPARE(wg::helpViewer()->document().topics().value(gameTopic).context, 40);
 
     inModal([&] {
         QTest::keyClick(FOptions, Qt::Key_F1);
-        optionsTopic = wg::helpWindow()->shownTopic();
+        optionsTopic = wg::helpViewer()->shownTopic();
         FOptions->close();
     });
     FWellcome->NOptions->trigger();
-    QCOMPARE(wg::helpWindow()->document().topics.value(optionsTopic).context, 50);
+    QCOMPARE(wg::helpViewer()->document().topics().value(optionsTopic).context, 50);
 
     // The about box has no help context: F1 there asks for nothing.
-    wg::helpWindow()->showContents();
+    wg::helpViewer()->showContents();
     inModal([&] {
         QTest::keyClick(FAbout, Qt::Key_F1);
         QTest::keyClick(FAbout, Qt::Key_Escape);
     });
     FWellcome->NAbout->trigger();
-    QCOMPARE(wg::helpWindow()->shownTopic(), -1);
+    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
 
     // F1 inside an open menu asks for context 0: the contents, with a notice.
     FWellcome->NGame->popup(FWellcome->mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(FWellcome->NGame));
     QTest::keyClick(FWellcome->NGame, Qt::Key_F1);
     FWellcome->NGame->hide();
-    QCOMPARE(wg::helpWindow()->shownTopic(), -1);
-    QVERIFY(!wg::helpWindow()->noticeText().isEmpty());
+    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
+    QVERIFY(!wg::helpViewer()->noticeText().isEmpty());
 
     // The three menu requests.
     FWellcome->NHelpHelp->trigger();
-    QCOMPARE(wg::helpWindow()->shownTopic(), -1);
+    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
     FWellcome->NHlpKont->trigger();
-    QVERIFY(wg::helpWindow()->searchShown());
-    QCOMPARE(wg::helpWindow()->searchText(), QString());
+    QVERIFY(wg::helpViewer()->searchShown());
+    QCOMPARE(wg::helpViewer()->searchText(), QString());
     FWellcome->NHowWinHlp->trigger();
-    QVERIFY(!wg::helpWindow()->pageText().isEmpty());
+    QVERIFY(!wg::helpViewer()->pageText().isEmpty());
 }
 
 QTEST_MAIN(TestProgram)
