@@ -12,6 +12,7 @@ packages=(
   timgm6mb-soundfont
   # end-to-end tests and screenshots
   xvfb xauth xdotool imagemagick
+  x11-utils # xprop
   # asset generators (make assets)
   abcmidi sox python3
   # fuzzing and the sanitizer build
