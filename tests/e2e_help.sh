@@ -71,7 +71,7 @@ picture() {
 
 title='^Win Gruzon 1\.1a$'
 help='справка$'
-level='^ Уровень 1$'
+level='^ Уровень [0-9]+$' # a window manager's frame may shift the click to another level
 
 (cd "$work" && exec "$program") &
 game=$!
