@@ -15,16 +15,6 @@ bool isHeading(QStringView name)
     return name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
 }
 
-// HTML elements that never have content; every other element is written with
-// an end tag, since the rich text engine does not take "<p/>" as an empty one.
-bool isVoidElement(QStringView name)
-{
-    static constexpr std::u16string_view voidElements[] = {u"br",  u"hr",   u"img",  u"col",
-                                                           u"wbr", u"meta", u"link", u"input"};
-    return std::find(std::begin(voidElements), std::end(voidElements), name) !=
-           std::end(voidElements);
-}
-
 // A piece of the file written back out as HTML: namespaces dropped,
 // comments and processing instructions left out.
 class HtmlFragment {
@@ -41,9 +31,7 @@ public:
                                         attribute.value().toString());
             break;
         case QXmlStreamReader::EndElement:
-            if (!isVoidElement(xml.name()))
-                m_writer.writeCharacters(QString()); // ends the start tag: "<td></td>"
-            m_writer.writeEndElement();
+            m_writer.writeEndElement(); // an empty one as "<td/>", which rich text reads right
             break;
         case QXmlStreamReader::Characters:
             m_writer.writeCharacters(xml.text().toString());

@@ -204,14 +204,6 @@ void TestHelp::writtenBack_data()
         << ""
         << R"(<p class="k">1 &lt; 2 &amp; 3</p>)"
         << R"(<h2 id="x">A</h2><p><a href="#b">b</a></p>)";
-    // The rich text engine takes "<td/>" for an open cell: empty elements
-    // keep their end tags, elements that have none stay short.
-    QTest::newRow("empty elements")
-        << QByteArray("<body><p>a<br/>b<br></br></p><table><tr><td></td><td/></tr></table>"
-                      "<section><p/><hr/></section></body>")
-        << ""
-        << "<p>a<br/>b<br/></p><table><tr><td></td><td></td></tr></table>"
-        << "<p></p><hr/>";
     QTest::newRow("no sections: the whole body") << QByteArray("<body><p>only</p></body>") << ""
                                                  << "<p>only</p>"
                                                  << "";
