@@ -8,41 +8,9 @@ set -eu
 program=$1
 data=$2
 
-work=$(mktemp -d)
-xvfb=""
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/e2e_common.sh"
 
-cp -r "$data"/. "$work/"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-i=0
-while [ ! -s "$work/display" ]; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy
-unset QT_QPA_PLATFORM
-
-step() { echo "- $*"; }
 fail() { echo "FAILED: $*"; exit 1; }
-# window NAME: the id of the visible window called NAME, waiting for it
-window() {
-    i=0
-    while [ $i -lt 100 ]; do
-        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
-        [ -n "$w" ] && { echo "$w"; return 0; }
-        i=$((i + 1)); sleep 0.2
-    done
-    echo "no window $1" >&2; return 1
-}
 # gone NAME: waits until no visible window is called NAME
 gone() {
     i=0
@@ -50,18 +18,6 @@ gone() {
         i=$((i + 1)); [ $i -gt 50 ] && return 1
         sleep 0.2
     done
-}
-# press NAME KEY: focus the window called NAME and press KEY. Qt may replace
-# a window's native window while showing it, so a failed try is repeated.
-press() {
-    i=0
-    while [ $i -lt 50 ]; do
-        w=$(window "$1") &&
-            xdotool windowfocus --sync "$w" 2>/dev/null &&
-            xdotool key --clearmodifiers "$2" 2>/dev/null && return 0
-        i=$((i + 1)); sleep 0.2
-    done
-    echo "could not press $2 in $1" >&2; return 1
 }
 # picture NAME: a digest of what the window called NAME shows now
 picture() {
@@ -73,8 +29,7 @@ title='^Win Gruzon 1\.1a$'
 help='справка$'
 level='^ Уровень [0-9]+$' # a window manager's frame may shift the click to another level
 
-(cd "$work" && exec "$program") &
-game=$!
+start_game
 
 step "F1 on the title screen opens the help"
 press "$title" F1
@@ -88,9 +43,7 @@ icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | md5sum; }
 step "click level 1: the level opens, the help stays"
 # The player brings the title window forward, as a click on it would.
 xdotool windowraise "$(window "$title")"
-eval "$(xdotool getwindowgeometry --shell "$(window "$title")")"
-menu=$((HEIGHT - 226))
-xdotool mousemove --sync $((X + 16 + 14)) $((Y + menu + 80 + 14)) click 1
+click_first_level
 window "$level" >/dev/null
 window "$help" >/dev/null
 
@@ -117,13 +70,6 @@ press "$level" Escape
 press "$title" Escape
 press '^Выход из программы$' Return
 
-i=0
-while kill -0 "$game" 2>/dev/null; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "the game did not end"; exit 1; }
-    sleep 0.1
-done
-wait "$game"
-status=$?
-game=""
+wait_for_exit
 echo "passed: the game ended with status $status"
 exit "$status"
