@@ -157,8 +157,6 @@ const char *const HelpOnHelpHtml = R"(
 
 HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    // Open help must not keep the game running once its title window closes.
-    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Справка"));
     resize(720, 480);
 

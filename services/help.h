@@ -46,8 +46,8 @@ class HelpViewer : public QWidget {
     Q_OBJECT
 
 public:
-    // A window without a parent. It carries the application's icon, does not
-    // keep the program running, and takes input while any modal window is open.
+    // A window without a parent. It carries the application's icon and takes
+    // input while any modal window is open.
     explicit HelpViewer(QWidget *parent = nullptr);
 
     void showContents(const QString &notice = QString());
