@@ -41,13 +41,25 @@ restore() {
         sleep 0.1
     done
 }
-# open_menu_item N: the title's first menu, its N-th item, by the keyboard
+# open_menu_item N CHECK...: the title's first menu, its N-th item, by the
+# keyboard, until the command CHECK... succeeds (a menu that opens while the
+# window manager is still activating the window may miss the keys)
 open_menu_item() {
-    click "$title" 20 $(($(menu_height) / 2))
-    sleep 0.3 # the menu opens
-    n=0; while [ $n -lt "$1" ]; do xdotool key Down; sleep 0.1; n=$((n + 1)); done
-    xdotool key Return
+    n=$1; shift
+    tries=0
+    while :; do
+        xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
+        click "$title" 20 $(($(menu_height) / 2))
+        sleep 0.3 # the menu opens
+        k=0; while [ $k -lt "$n" ]; do xdotool key Down; sleep 0.1; k=$((k + 1)); done
+        xdotool key Return
+        t=0
+        while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
+        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu item $n did nothing"
+        xdotool key Escape
+    done
 }
+is_state() { [ "$(wm_state "$1")" = "$2" ]; }
 # close_box NAME: the close button at the right of openbox's title bar
 close_box() {
     w=$(window "$1")
@@ -89,13 +101,12 @@ press "$report" Return
 gone '^ Уровень 1$'
 
 step "minimised from the title's menu, brought back"
-open_menu_item 1
-wait_state "$title" Iconic
+open_menu_item 1 is_state "$title" Iconic
 restore "$(xdotool search --name "$title" | tail -n 1)"
 wait_state "$title" Normal
 
 step "Enter in the options window does not close it"
-open_menu_item 2
+open_menu_item 2 xdotool search --onlyvisible --name '^Настройки игры$'
 has_icon '^Настройки игры$'
 press '^Настройки игры$' Return
 sleep 0.5

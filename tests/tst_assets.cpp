@@ -540,16 +540,18 @@ void TestAssets::helpFile()
 {
     QFile file(DataDir + QStringLiteral("/Help/Gruzbox.hlp"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const wg::HelpDocument doc = wg::parseHelpDocument(file.readAll());
-    QVERIFY(!doc.title.isEmpty());
-    QVERIFY(!doc.intro.isEmpty());
+    const wg::HelpDocument doc = wg::HelpDocument::fromXhtml(file.readAll());
+    QVERIFY2(!doc.hasError(),
+             qPrintable(QStringLiteral("line %1: %2").arg(doc.errorLine()).arg(doc.errorString())));
+    QVERIFY(!doc.title().isEmpty());
+    QVERIFY(!doc.introHtml().isEmpty());
     for (int context : {10, 40, 50}) {
         const int t = doc.topicForContext(context);
         QVERIFY2(t >= 0, qPrintable(QString::number(context)));
-        QVERIFY(!doc.topics[t].keywords.isEmpty());
+        QVERIFY(!doc.topics()[t].keywords.isEmpty());
     }
     // Every link inside the file leads to a topic.
-    for (const wg::HelpTopic &topic : doc.topics) {
+    for (const wg::HelpTopic &topic : doc.topics()) {
         qsizetype from = 0;
         while ((from = topic.html.indexOf(QStringLiteral("href=\"#"), from)) >= 0) {
             from += 7;
@@ -558,7 +560,7 @@ void TestAssets::helpFile()
             QVERIFY2(doc.topicForId(id) >= 0, qPrintable(id));
         }
     }
-    QVERIFY(doc.index().size() >= 30);
+    QVERIFY(doc.keywordIndex().size() >= 30);
 }
 
 void TestAssets::namesTheGameUses_data()

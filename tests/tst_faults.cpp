@@ -142,8 +142,8 @@ void TestFaults::cleanup()
         QCOMPARE(box.icon, QMessageBox::Critical);
     }
     m_windows.reset();
-    if (wg::helpWindow())
-        wg::helpWindow()->close();
+    if (wg::helpViewer())
+        wg::helpViewer()->close();
     m_watch.reset();
     QDir::setCurrent(m_oldDir);
     QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -310,12 +310,12 @@ void TestFaults::missingData()
         // F1 opens the help window whether or not the file is there; a
         // missing file shows inside it, never as a report.
         QTest::keyClick(&game(), Qt::Key_F1);
-        QVERIFY(wg::helpWindow() && wg::helpWindow()->isVisible());
+        QVERIFY(wg::helpViewer() && wg::helpViewer()->isVisible());
         const bool helpThere = QFile::exists(data(QStringLiteral("Help/Gruzbox.hlp")));
-        QCOMPARE(wg::helpWindow()->pageText().contains(
+        QCOMPARE(wg::helpViewer()->pageText().contains(
                      QStringLiteral("Не удалось открыть файл справки «.\\Help\\Gruzbox.hlp»")),
                  !helpThere);
-        wg::helpWindow()->close();
+        wg::helpViewer()->close();
     });
 
     QVERIFY(seen.finished);

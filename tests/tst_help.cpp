@@ -1,15 +1,19 @@
-// The help document parser and the help viewer's four requests.
+// The help file reader, and the help viewer through its four requests.
 
 #include "help.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -17,7 +21,7 @@ namespace {
 QString summary(const wg::HelpDocument &doc)
 {
     QStringList lines;
-    for (const wg::HelpTopic &t : doc.topics)
+    for (const wg::HelpTopic &t : doc.topics())
         lines << QStringLiteral("%1|%2|%3|%4")
                      .arg(t.context)
                      .arg(t.id, t.title, t.keywords.join(QLatin1Char(',')));
@@ -32,6 +36,17 @@ const char *const ViewerDoc = R"(<html><head><title>Тест</title></head><body
 <section id="rules" data-keywords="правила;стрелки"><h2>Правила</h2></section>
 </body></html>)";
 
+// Counts the key presses that reach a widget.
+struct KeyCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestHelp : public QObject {
@@ -44,8 +59,8 @@ private slots:
 
     void parse_data();
     void parse();
-    void titleAndIntro_data();
-    void titleAndIntro();
+    void writtenBack_data();
+    void writtenBack();
     void lookups();
     void keywordFilter_data();
     void keywordFilter();
@@ -60,7 +75,12 @@ private slots:
     void missingFile();
     void fileReadAtEachRequest();
     void linksAndEsc();
-    void usableUnderModalWindow();
+    void damagedFile_data();
+    void damagedFile();
+    void carriesTheApplicationIcon();
+    void goesWithItsOwner();
+    void takesInputUnderModalWindows_data();
+    void takesInputUnderModalWindows();
 
 private:
     void writeHelp(const QByteArray &text);
@@ -87,7 +107,7 @@ void TestHelp::init()
     // A fresh owner for each case; the viewer goes with it.
     m_owner = std::make_unique<QWidget>();
     wg::setHelpOwner(m_owner.get());
-    QVERIFY(!wg::helpWindow());
+    QVERIFY(!wg::helpViewer());
     wg::setHelpFile(QStringLiteral(".\\Help\\Gruzbox.hlp"));
     writeHelp(ViewerDoc);
 }
@@ -101,91 +121,117 @@ void TestHelp::writeHelp(const QByteArray &text)
 
 void TestHelp::parse_data()
 {
-    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("xhtml");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("errorLine"); // 0: well-formed
 
     QTest::newRow("context, id, heading, keywords trimmed and unique")
-        << QByteArray(
-               R"(<section id="g" data-context="40" data-keywords=" ход ; стрелки;;F12 ;Ход">)"
-               R"(<h2>Игра</h2><p>x</p></section>)")
-        << "40|g|Игра|ход,стрелки,F12";
-    QTest::newRow("upper case names, single quotes, bare value")
-        << QByteArray("<SECTION Data-Context=10 DATA-KEYWORDS='a;b'><H1>T</H1></SECTION>")
-        << "10||T|a,b";
+        << QByteArray(R"(<body><section id="g" data-context="40" )"
+                      R"(data-keywords=" ход ; стрелки;;F12 ;Ход"><h2>Игра</h2><p>x</p>)"
+                      R"(</section></body>)")
+        << "40|g|Игра|ход,стрелки,F12" << 0;
     QTest::newRow("context not a positive number")
-        << QByteArray(R"(<section data-context="x1"><h2>A</h2></section>)"
+        << QByteArray(R"(<body><section data-context="x1"><h2>A</h2></section>)"
                       R"(<section data-context="-5"><h2>B</h2></section>)"
-                      R"(<section data-context="0"><h2>C</h2></section>)")
-        << "0||A|\n0||B|\n0||C|";
-    QTest::newRow("entities and inner tags in heading and keywords")
-        << QByteArray(R"(<section data-keywords="a&amp;b;&#1093;&#x43E;&#1076;">)"
-                      R"(<h2>Rock &amp; <b>Roll</b>&#33;</h2></section>)")
-        << "0||Rock & Roll!|a&b,ход";
-    QTest::newRow("nested section belongs to its topic")
-        << QByteArray(R"(<section data-context="1"><h2>A</h2><section data-context="7"><h3>in</h3>)"
-                      R"(</section>tail</section><section data-context="2"><h2>B</h2></section>)")
-        << "1||A|\n2||B|";
-    QTest::newRow("a section left open runs to the end")
-        << QByteArray(R"(<section data-context="3"><h2>C</h2><p>text)") << "3||C|";
-    QTest::newRow("no heading: numbered title")
-        << QByteArray("<section></section><section><p>x</p></section>")
-        << "0||Раздел 1|\n0||Раздел 2|";
-    QTest::newRow("sections in comments are not topics")
-        << QByteArray(R"(<!-- <section data-context="9"><h2>Z</h2></section> -->)"
-                      R"(<section data-context="8"><h1>H</h1></section>)")
-        << "8||H|";
-    QTest::newRow("'>' inside a quoted value")
-        << QByteArray(R"(<section data-keywords="a>b" data-context="6"><h2>Q</h2></section>)")
-        << "6||Q|a>b";
-    QTest::newRow("an unterminated tag ends the scan")
-        << QByteArray(R"(<section data-context="4"><h2>D</h2></section><section data-context="5" )")
-        << "4||D|";
-    QTest::newRow("stray '<' is text")
-        << QByteArray(R"(<section data-context="4"><h2>1 < 2</h2></section>)") << "4||1 < 2|";
-    QTest::newRow("empty") << QByteArray() << "";
-    QTest::newRow("not HTML at all") << QByteArray("\xff\xfe\x00<<<>>>&&&;", 14) << "";
+                      R"(<section data-context=" 7 "><h2>C</h2></section></body>)")
+        << "0||A|\n0||B|\n7||C|" << 0;
+    QTest::newRow("references and inner elements in heading and keywords")
+        << QByteArray(R"(<body><section data-keywords="a&amp;b;&#1093;&#x43E;&#1076;">)"
+                      R"(<h2>Rock &amp;  <b>Roll</b><![CDATA[!]]></h2></section></body>)")
+        << "0||Rock & Roll!|a&b,ход" << 0;
+    QTest::newRow("a nested section belongs to its topic")
+        << QByteArray(R"(<body><section data-context="1"><h2>A</h2><section data-context="7">)"
+                      R"(<h3>in</h3></section>tail</section><section data-context="2"><h2>B</h2>)"
+                      R"(</section></body>)")
+        << "1||A|\n2||B|" << 0;
+    QTest::newRow("no heading, or an empty one: a numbered title")
+        << QByteArray("<body><section/><section><p>x</p><h2></h2><h3>late</h3></section></body>")
+        << "0||Раздел 1|\n0||Раздел 2|" << 0;
+    QTest::newRow("doctype, namespace, comments")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE html>\n"
+                      R"(<html xmlns="http://www.w3.org/1999/xhtml"><body>)"
+                      R"(<!-- <section data-context="9"><h2>Z</h2></section> -->)"
+                      R"(<section data-context="8"><h1>H</h1></section></body></html>)")
+        << "8||H|" << 0;
+    QTest::newRow("'>' inside a value")
+        << QByteArray(R"(<body><section data-keywords="a>b" data-context="6"><h2>Q</h2>)"
+                      R"(</section></body>)")
+        << "6||Q|a>b" << 0;
+    QTest::newRow("a section left open is dropped")
+        << QByteArray("<body><section data-context=\"3\"><h2>C</h2></section>\n"
+                      "<section data-context=\"4\"><h2>D</h2><p>text")
+        << "3||C|" << 2;
+    QTest::newRow("mismatched tags end the reading")
+        << QByteArray("<body>\n<section data-context=\"4\"><h2>D</h2></section>\n"
+                      "<section data-context=\"5\"><p>x</section>\n"
+                      "<section data-context=\"6\"><h2>F</h2></section></body>")
+        << "4||D|" << 3;
+    QTest::newRow("an HTML-only entity is a fault")
+        << QByteArray("<body><section><h2>A&nbsp;B</h2></section></body>") << "" << 1;
+    QTest::newRow("empty") << QByteArray() << "" << 1;
+    QTest::newRow("not XML at all") << QByteArray("\xff\xfe\x00<<<>>>&&&;", 14) << "" << 1;
 }
 
 void TestHelp::parse()
 {
-    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, xhtml);
     QFETCH(QString, expected);
-    QCOMPARE(summary(wg::parseHelpDocument(html)), expected);
+    QFETCH(int, errorLine);
+    const wg::HelpDocument doc = wg::HelpDocument::fromXhtml(xhtml);
+    QCOMPARE(summary(doc), expected);
+    QCOMPARE(doc.hasError(), errorLine > 0);
+    QCOMPARE(doc.errorLine(), qint64(errorLine));
+    QCOMPARE(doc.errorString().isEmpty(), errorLine == 0);
 }
 
-void TestHelp::titleAndIntro_data()
+void TestHelp::writtenBack_data()
 {
-    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("xhtml");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("intro");
+    QTest::addColumn<QString>("firstTopic"); // its HTML
 
-    QTest::newRow("head and body")
-        << QByteArray("<html><head><title>T &amp; U</title></head><body>\n<h1>Hi</h1>\n"
+    QTest::newRow("head, body, topic")
+        << QByteArray("<html><head><title> T &amp;\n U </title></head><body>\n<h1>Hi</h1>\n"
                       "<section><h2>A</h2></section></body></html>")
         << "T & U"
-        << "<h1>Hi</h1>";
-    QTest::newRow("no body: the intro starts after the head")
-        << QByteArray("<title>X</title><p>lead</p><section><h2>A</h2></section>") << "X"
-        << "<p>lead</p>";
+        << "<h1>Hi</h1>"
+        << "<h2>A</h2>";
+    QTest::newRow("markup kept, namespaces and comments dropped, text escaped")
+        << QByteArray(R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p class="k">)"
+                      R"(1 &lt; 2 &amp; <!-- no -->3</p><section><h2 id="x">A</h2>)"
+                      R"(<p><a href="#b">b</a></p></section></body></html>)")
+        << ""
+        << R"(<p class="k">1 &lt; 2 &amp; 3</p>)"
+        << R"(<h2 id="x">A</h2><p><a href="#b">b</a></p>)";
     QTest::newRow("no sections: the whole body") << QByteArray("<body><p>only</p></body>") << ""
-                                                 << "<p>only</p>";
+                                                 << "<p>only</p>"
+                                                 << "";
+    QTest::newRow("no body: no intro")
+        << QByteArray("<html><title>X</title><p>lead</p><section><h2>A</h2></section></html>")
+        << "X"
+        << ""
+        << "<h2>A</h2>";
 }
 
-void TestHelp::titleAndIntro()
+void TestHelp::writtenBack()
 {
-    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, xhtml);
     QFETCH(QString, title);
     QFETCH(QString, intro);
-    const wg::HelpDocument doc = wg::parseHelpDocument(html);
-    QCOMPARE(doc.title, title);
-    QCOMPARE(doc.intro, intro);
+    QFETCH(QString, firstTopic);
+    const wg::HelpDocument doc = wg::HelpDocument::fromXhtml(xhtml);
+    QVERIFY(!doc.hasError());
+    QCOMPARE(doc.title(), title);
+    QCOMPARE(doc.introHtml(), intro);
+    QCOMPARE(doc.topics().value(0).html, firstTopic);
 }
 
 void TestHelp::lookups()
 {
-    const wg::HelpDocument doc = wg::parseHelpDocument(
-        R"(<section id="a" data-context="40" data-keywords="b;A"><h2>first</h2></section>)"
-        R"(<section id="b" data-context="40" data-keywords="a"><h2>second</h2></section>)");
+    const wg::HelpDocument doc = wg::HelpDocument::fromXhtml(
+        R"(<body><section id="a" data-context="40" data-keywords="b;A"><h2>first</h2></section>)"
+        R"(<section id="b" data-context="40" data-keywords="a"><h2>second</h2></section></body>)");
     QCOMPARE(doc.topicForContext(40), 0); // the first of two with one number
     QCOMPARE(doc.topicForContext(41), -1);
     QCOMPARE(doc.topicForContext(0), -1);
@@ -193,7 +239,7 @@ void TestHelp::lookups()
     QCOMPARE(doc.topicForId(QString()), -1);
 
     QStringList index;
-    for (const wg::HelpIndexEntry &e : doc.index())
+    for (const wg::HelpIndexEntry &e : doc.keywordIndex())
         index << QStringLiteral("%1:%2").arg(e.keyword).arg(e.topic);
     QCOMPARE(index, QStringList({"A:0", "a:1", "b:0"}));
 }
@@ -233,12 +279,22 @@ void TestHelp::keywordFilter()
 void TestHelp::everyCutParses()
 {
     // A help file cut short anywhere (a broken copy, a half-written save)
-    // still parses, into no more topics than the whole file has.
+    // is a fault that keeps the topics completed before the cut.
     const QByteArray whole(ViewerDoc);
-    const qsizetype full = wg::parseHelpDocument(whole).topics.size();
-    QCOMPARE(full, 4);
-    for (qsizetype n = 0; n <= whole.size(); ++n)
-        QVERIFY(wg::parseHelpDocument(whole.first(n)).topics.size() <= full);
+    const wg::HelpDocument full = wg::HelpDocument::fromXhtml(whole);
+    QVERIFY(!full.hasError());
+    QCOMPARE(full.topics().size(), 4);
+    qsizetype topicsBefore = 0;
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        const wg::HelpDocument cut = wg::HelpDocument::fromXhtml(whole.first(n));
+        QVERIFY2(cut.hasError(), qPrintable(QString::number(n)));
+        QVERIFY(cut.topics().size() >= topicsBefore);
+        for (qsizetype t = 0; t < cut.topics().size(); ++t)
+            QCOMPARE(summary(cut).section(QLatin1Char('\n'), t, t),
+                     summary(full).section(QLatin1Char('\n'), t, t));
+        topicsBefore = cut.topics().size();
+    }
+    QCOMPARE(topicsBefore, 4); // the last section closes before "</body></html>"
 }
 
 void TestHelp::context_data()
@@ -262,11 +318,11 @@ void TestHelp::context()
     QFETCH(QString, shows);
 
     wg::helpContext(context);
-    wg::HelpWindow *w = wg::helpWindow();
+    wg::HelpViewer *w = wg::helpViewer();
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QVERIFY(w->isWindow());
-    QCOMPARE(w->parentWidget(), m_owner.get());
+    QVERIFY(!w->parentWidget()); // a window of its own
     QCOMPARE(w->shownTopic(), topic);
     QVERIFY2(w->pageText().contains(shows), qPrintable(w->pageText()));
     if (topic >= 0) {
@@ -281,7 +337,7 @@ void TestHelp::contents()
 {
     wg::helpContext(77); // leaves a notice that the next request must clear
     wg::helpContents();
-    wg::HelpWindow *w = wg::helpWindow();
+    wg::HelpViewer *w = wg::helpViewer();
     QVERIFY(w->noticeText().isEmpty());
     QCOMPARE(w->shownTopic(), -1);
     QVERIFY(!w->searchShown());
@@ -295,7 +351,7 @@ void TestHelp::contents()
 void TestHelp::partialKey()
 {
     wg::helpPartialKey();
-    wg::HelpWindow *w = wg::helpWindow();
+    wg::HelpViewer *w = wg::helpViewer();
     QVERIFY(w->searchShown());
     QVERIFY(w->searchText().isEmpty());
     // Every keyword; one found in two topics names the topic on each row.
@@ -321,7 +377,7 @@ void TestHelp::partialKey()
 void TestHelp::helpOnHelp()
 {
     wg::helpOnHelp();
-    wg::HelpWindow *w = wg::helpWindow();
+    wg::HelpViewer *w = wg::helpViewer();
     QVERIFY(w->isVisible());
     QVERIFY(w->pageText().contains(QStringLiteral("Как пользоваться справкой")));
     QVERIFY(w->noticeText().isEmpty());
@@ -364,7 +420,7 @@ void TestHelp::missingFile()
         wg::helpContext(40);
         break;
     }
-    wg::HelpWindow *w = wg::helpWindow();
+    wg::HelpViewer *w = wg::helpViewer();
     QVERIFY(w && w->isVisible());
     QVERIFY(!w->fileLoaded());
     QCOMPARE(w->shownTopic(), -1);
@@ -377,16 +433,16 @@ void TestHelp::missingFile()
 void TestHelp::fileReadAtEachRequest()
 {
     wg::helpContext(40);
-    QCOMPARE(wg::helpWindow()->pageText().contains(QStringLiteral("Смотрите")), true);
+    QCOMPARE(wg::helpViewer()->pageText().contains(QStringLiteral("Смотрите")), true);
     writeHelp(R"(<section data-context="40"><h2>Новая игра</h2><p>другой текст</p></section>)");
     wg::helpContext(40);
-    QVERIFY(wg::helpWindow()->pageText().contains(QStringLiteral("другой текст")));
+    QVERIFY(wg::helpViewer()->pageText().contains(QStringLiteral("другой текст")));
 }
 
 void TestHelp::linksAndEsc()
 {
     wg::helpContext(40);
-    wg::HelpWindow *w = wg::helpWindow();
+    wg::HelpViewer *w = wg::helpViewer();
     auto *page = w->findChild<QTextBrowser *>();
     QVERIFY(page);
     emit page->anchorClicked(QUrl(QStringLiteral("#opts")));
@@ -402,32 +458,161 @@ void TestHelp::linksAndEsc()
     QVERIFY(w->isVisible());
 }
 
-void TestHelp::usableUnderModalWindow()
+void TestHelp::damagedFile_data()
 {
-    // F1 in a modal window (the game window is one): the viewer must not be
-    // blocked by it, so it goes above that window for the time being.
-    QDialog dialog(m_owner.get());
-    QWidget *parentDuringModal = nullptr;
-    bool blocked = true;
-    QTimer::singleShot(0, &dialog, [&] {
-        wg::helpContext(40);
-        wg::HelpWindow *w = wg::helpWindow();
-        parentDuringModal = w->parentWidget();
-        QWidget *modal = QApplication::activeModalWidget();
-        // Input reaches a window only if the modal window is one of its parents.
-        blocked = true;
-        for (QWidget *p = w; p; p = p->parentWidget())
-            if (p == modal)
-                blocked = false;
-        dialog.accept();
-    });
-    dialog.exec();
-    QCOMPARE(parentDuringModal, static_cast<QWidget *>(&dialog));
-    QVERIFY(!blocked);
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("contents"); // topic titles listed; none: help unavailable
+    QTest::addColumn<QString>("where");        // the fault's place, as the viewer names it
 
-    // With no modal window the viewer belongs to the main window again.
+    const QByteArray doc(ViewerDoc);
+    QTest::newRow("cut inside the third topic")
+        << doc.first(doc.indexOf("текст опций")) << QStringList({"Титул", "Игра"}) << "строка 5";
+    QTest::newRow("an HTML entity in the first topic")
+        << QByteArray(ViewerDoc).replace("титульный текст", "титульный&nbsp;текст") << QStringList()
+        << "строка 3";
+    QTest::newRow("old HTML: an open <meta>")
+        << QByteArray("<html><head><meta charset=\"utf-8\"><title>T</title></head><body>\n"
+                      "<section data-context=\"10\"><h2>A</h2></section></body></html>")
+        << QStringList() << "строка 1";
+}
+
+void TestHelp::damagedFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, contents);
+    QFETCH(QString, where);
+    writeHelp(content);
+
+    // The viewer shows what it could read and says where the file is broken.
     wg::helpContents();
-    QCOMPARE(wg::helpWindow()->parentWidget(), m_owner.get());
+    wg::HelpViewer *w = wg::helpViewer();
+    QCOMPARE(w->fileLoaded(), !contents.isEmpty());
+    const QString page = w->pageText();
+    const QString report = contents.isEmpty() ? page : w->noticeText();
+    QVERIFY2(report.contains(QStringLiteral("«.\\Help\\Gruzbox.hlp» повреждён")) &&
+                 report.contains(where),
+             qPrintable(report));
+    if (contents.isEmpty()) {
+        QVERIFY(page.contains(QStringLiteral("Справка недоступна")));
+        return;
+    }
+    for (const QString &title : contents)
+        QVERIFY2(page.contains(title), qPrintable(title));
+    QVERIFY(!page.contains(QStringLiteral("Опции")));
+
+    // A topic that was read opens with the same warning; one that was not,
+    // with the contents and the usual notice besides.
+    wg::helpContext(10);
+    QCOMPARE(w->shownTopic(), 0);
+    QVERIFY(w->noticeText().contains(where));
+    wg::helpContext(50);
+    QCOMPARE(w->shownTopic(), -1);
+    QVERIFY(w->noticeText().contains(where));
+    QVERIFY(w->noticeText().contains(QStringLiteral("номером 50")));
+}
+
+void TestHelp::carriesTheApplicationIcon()
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkGreen);
+    const QIcon icon(picture);
+    QApplication::setWindowIcon(icon);
+    wg::helpContents();
+    QVERIFY(QTest::qWaitForWindowExposed(wg::helpViewer()));
+    QCOMPARE(wg::helpViewer()->windowHandle()->icon().cacheKey(), icon.cacheKey());
+    QApplication::setWindowIcon(QIcon());
+}
+
+void TestHelp::goesWithItsOwner()
+{
+    // A window of its own, yet destroyed with the window that owns it.
+    wg::helpContents();
+    QPointer<wg::HelpViewer> viewer = wg::helpViewer();
+    QVERIFY(viewer && viewer->isVisible());
+    m_owner.reset();
+    QVERIFY(!viewer);
+    QVERIFY(!wg::helpViewer());
+}
+
+void TestHelp::takesInputUnderModalWindows_data()
+{
+    QTest::addColumn<bool>("openedBefore"); // on screen before the first modal window opened
+    QTest::addColumn<int>("depth");         // modal windows open, one over the other
+    QTest::addColumn<bool>("ownerless");    // the lowest modal window has no parent
+
+    QTest::newRow("help open, then a level") << true << 1 << false;
+    QTest::newRow("F1 in a level") << false << 1 << false;
+    QTest::newRow("help open, a level, its solved notice") << true << 2 << false;
+    QTest::newRow("help open, then a report box") << true << 1 << true;
+}
+
+// Under modal windows opened with exec(), the help still takes keys (it
+// searches), clicks and Esc. Every event goes through the window system's
+// path (QTest on the QWindow), where Qt drops input to a blocked window; the
+// owner, which the modal windows do block, shows that it is dropped there.
+void TestHelp::takesInputUnderModalWindows()
+{
+    QFETCH(bool, openedBefore);
+    QFETCH(int, depth);
+    QFETCH(bool, ownerless);
+
+    KeyCounter ownerKeys;
+    m_owner->installEventFilter(&ownerKeys);
+    m_owner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_owner.get()));
+    if (openedBefore) {
+        wg::helpPartialKey();
+        QVERIFY(QTest::qWaitForWindowExposed(wg::helpViewer()));
+    }
+
+    // Each modal window is the parent of the one over it, as a level is of its notice.
+    const auto lowest = std::make_unique<QDialog>(ownerless ? nullptr : m_owner.get());
+    std::vector<QDialog *> dialogs({lowest.get()});
+    while (int(dialogs.size()) < depth)
+        dialogs.push_back(new QDialog(dialogs.back()));
+
+    int checks = 0;
+    const auto checkInput = [&] {
+        QVERIFY(QGuiApplication::modalWindow());
+        wg::HelpViewer *w = wg::helpViewer();
+        if (!w || !w->isVisible() || !w->searchShown())
+            wg::helpPartialKey(); // F1 from the modal window
+        w = wg::helpViewer();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QWindow *window = w->windowHandle();
+
+        QTest::keyClick(m_owner->windowHandle(), Qt::Key_A);
+        QCOMPARE(ownerKeys.count, 0);
+
+        QTest::keyClick(window, Qt::Key_F);
+        QTest::keyClick(window, Qt::Key_1);
+        QCOMPARE(w->searchText(), QStringLiteral("f1"));
+        QCOMPARE(w->visibleKeywords(), QStringList({"F12"}));
+
+        auto *tabs = w->findChild<QTabBar *>();
+        QVERIFY(tabs);
+        QTest::mouseClick(window, Qt::LeftButton, {}, tabs->mapTo(w, tabs->tabRect(0).center()));
+        QVERIFY(!w->searchShown());
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        ++checks;
+    };
+
+    // Opens modal window i over the ones below it; the check runs in the top
+    // one, and again in each one below once the one above has closed.
+    std::function<void(int)> openModal = [&](int i) {
+        QDialog &dialog = *dialogs[i];
+        QTimer::singleShot(0, &dialog, [&, i] {
+            if (i + 1 < depth)
+                openModal(i + 1);
+            checkInput();
+            dialog.reject();
+        });
+        dialog.exec();
+    };
+    openModal(0);
+    QCOMPARE(checks, depth);
 }
 
 QTEST_MAIN(TestHelp)

@@ -116,8 +116,8 @@ void TestProgram::start()
 
 void TestProgram::cleanup()
 {
-    if (wg::helpWindow())
-        wg::helpWindow()->hide();
+    if (wg::helpViewer())
+        wg::helpViewer()->hide();
     m_windows.reset();
     QDir::setCurrent(m_oldDir);
 }
@@ -395,34 +395,34 @@ void TestProgram::helpFromEveryWindow()
     start();
     QTest::keyClick(&title(), Qt::Key_F1);
     QVERIFY(title().levelsShown()); // F1 also reveals the levels
-    QVERIFY(wg::helpWindow());
-    QCOMPARE(wg::helpWindow()->document().topics.value(wg::helpWindow()->shownTopic()).context, 10);
+    QVERIFY(wg::helpViewer());
+    QCOMPARE(wg::helpViewer()->document().topics().value(wg::helpViewer()->shownTopic()).context, 10);
 
     int gameTopic = -1, optionsTopic = -1;
     inModal([&] {
         QTest::keyClick(&game(), Qt::Key_F1);
-        gameTopic = wg::helpWindow()->shownTopic();
+        gameTopic = wg::helpViewer()->shownTopic();
         QTest::keyClick(&game(), Qt::Key_Escape);
     });
     clickLevel(title(), 1);
-    QCOMPARE(wg::helpWindow()->document().topics.value(gameTopic).context, 40);
+    QCOMPARE(wg::helpViewer()->document().topics().value(gameTopic).context, 40);
 
     inModal([&] {
         QTest::keyClick(&options(), Qt::Key_F1);
-        optionsTopic = wg::helpWindow()->shownTopic();
+        optionsTopic = wg::helpViewer()->shownTopic();
         options().close();
     });
     trigger("&Опции...");
-    QCOMPARE(wg::helpWindow()->document().topics.value(optionsTopic).context, 50);
+    QCOMPARE(wg::helpViewer()->document().topics().value(optionsTopic).context, 50);
 
     // The about box has no help context: F1 there asks for nothing.
-    wg::helpWindow()->showContents();
+    wg::helpViewer()->showContents();
     inModal([&] {
         QTest::keyClick(&about(), Qt::Key_F1);
         QTest::keyClick(&about(), Qt::Key_Escape);
     });
     trigger("&О программе...");
-    QCOMPARE(wg::helpWindow()->shownTopic(), -1);
+    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
 
     // F1 inside an open menu asks for context 0: the contents, with a notice.
     QMenu *menu = title().gameMenu();
@@ -430,17 +430,17 @@ void TestProgram::helpFromEveryWindow()
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::keyClick(menu, Qt::Key_F1);
     menu->hide();
-    QCOMPARE(wg::helpWindow()->shownTopic(), -1);
-    QVERIFY(!wg::helpWindow()->noticeText().isEmpty());
+    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
+    QVERIFY(!wg::helpViewer()->noticeText().isEmpty());
 
     // The three menu requests.
     trigger("&Справка по игре...");
-    QCOMPARE(wg::helpWindow()->shownTopic(), -1);
+    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
     trigger("&Поиск по контексту...");
-    QVERIFY(wg::helpWindow()->searchShown());
-    QCOMPARE(wg::helpWindow()->searchText(), QString());
+    QVERIFY(wg::helpViewer()->searchShown());
+    QCOMPARE(wg::helpViewer()->searchText(), QString());
     trigger("&Как пользоваться справкой...");
-    QVERIFY(!wg::helpWindow()->pageText().isEmpty());
+    QVERIFY(!wg::helpViewer()->pageText().isEmpty());
 }
 
 void TestProgram::everyWindowHasTheGameIcon()
