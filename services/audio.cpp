@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fluidsynth.h>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 
@@ -173,6 +174,9 @@ private:
         // Samples need not be pinned in memory; pinning needs a privilege the
         // game lacks anyway.
         fluid_settings_setint(settings, "synth.lock-memory", 0);
+        // Each voice costs about 11 kB; the game's tunes sound at most 16 at
+        // once, and 64 leave room for busier ones.
+        fluid_settings_setint(settings, "synth.polyphony", 64);
         fluid_synth_t *synth = new_fluid_synth(settings);
         bool loaded = false;
         if (synth) {
@@ -185,6 +189,9 @@ private:
                     loaded = true;
             }
         }
+        // Reading the soundfont leaves this thread's heap with megabytes of
+        // freed buffers; hand their pages back.
+        malloc_trim(0);
 
         std::lock_guard hold(m_lock);
         m_settings = settings;
