@@ -45,6 +45,8 @@ private slots:
     void cleanupTestCase();
     void openTune_data();
     void openTune();
+    void openAndPlayTune_data() { openTune_data(); }
+    void openAndPlayTune();
 
 private:
     QTemporaryDir m_dir;
@@ -97,6 +99,21 @@ void BenchAudio::openTune()
     {
         player.Open();
     }
+    player.Close();
+}
+
+// What a level start asks of the music: the level tune opened and started.
+void BenchAudio::openAndPlayTune()
+{
+    QFETCH(QString, name);
+    wg::MediaPlayer player;
+    player.setFileName(name);
+    QBENCHMARK
+    {
+        player.Open();
+        player.Play();
+    }
+    QVERIFY(player.isPlaying());
     player.Close();
 }
 
