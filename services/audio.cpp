@@ -71,14 +71,12 @@ QByteArray standardMidi(const QByteArray &bytes)
 // while m_lock is held.
 class MusicSynth {
 public:
-    // The first call builds the synthesizer for the device's `rate` and
-    // `channels` on a worker thread and loads `fonts` into it; later calls do
-    // nothing. GUI thread.
+    // Builds the synthesizer for the device's `rate` and `channels` on a
+    // worker thread and loads `fonts` into it. GUI thread, once.
     void startLoading(int rate, int channels, const QStringList &fonts)
     {
         std::lock_guard hold(m_lock);
-        if (m_state != State::Idle)
-            return;
+        Q_ASSERT(m_state == State::Idle);
         m_state = State::Loading;
         m_channels = channels;
         m_loader = std::thread(&MusicSynth::load, this, rate, fonts);
@@ -89,6 +87,13 @@ public:
     {
         if (m_loader.joinable())
             m_loader.join();
+    }
+
+    // Only the GUI thread leaves the idle state.
+    bool hasStarted()
+    {
+        std::lock_guard hold(m_lock);
+        return m_state != State::Idle;
     }
 
     // True when every soundfont failed to load: no tune can ever sound.
@@ -324,19 +329,26 @@ struct AudioDevice {
         d.error = QStringLiteral("The audio device is closed");
     }
 
-    // The soundfonts worth loading; throws when there are none.
-    QStringList usableSoundFonts()
+    // Starts loading the soundfonts at the first call. Throws when none is
+    // usable: none looks like one, or (found later, on the loading thread)
+    // the synthesizer could load none.
+    void loadSoundFonts()
     {
+        const Failure noSoundFont(
+            QStringLiteral("No usable soundfont for MIDI music in '%1'").arg(soundFonts));
+        if (synth.loadFailed())
+            throw noSoundFont;
+        if (synth.hasStarted())
+            return;
         QStringList usable;
         static const QRegularExpression separator(QStringLiteral("[:;]"));
         for (const QString &font : soundFonts.split(separator, Qt::SkipEmptyParts)) {
             if (isSoundFont(font))
                 usable.append(font);
         }
-        if (usable.isEmpty() || synth.loadFailed())
-            throw Failure(
-                QStringLiteral("No usable soundfont for MIDI music in '%1'").arg(soundFonts));
-        return usable;
+        if (usable.isEmpty())
+            throw noSoundFont;
+        synth.startLoading(rate, channels, usable);
     }
 
     Mix_Chunk *chunk(const QString &path)
@@ -391,7 +403,7 @@ void MediaPlayer::Open()
     const QByteArray tune = standardMidi(file.readAll());
     if (tune.isNull())
         throw Failure(QStringLiteral("Not a MIDI file: '%1'").arg(path));
-    d.synth.startLoading(d.rate, d.channels, d.usableSoundFonts());
+    d.loadSoundFonts();
     m_tune = tune;
     m_started = false;
 }
