@@ -194,6 +194,12 @@ private:
                     loaded = true;
             }
         }
+        if (!loaded) {
+            delete_fluid_synth(synth);
+            delete_fluid_settings(settings);
+            synth = nullptr;
+            settings = nullptr;
+        }
         // Reading the soundfont leaves this thread's heap with megabytes of
         // freed buffers; hand their pages back.
         malloc_trim(0);
