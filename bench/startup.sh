@@ -29,10 +29,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+# An X server of our own; one started at the same moment by someone else's
+# test may take the display number it chose, so a server that does not
+# answer is replaced.
+for _ in $(seq 5); do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 </dev/null &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$work/display")"
+    sleep 0.3
+    kill -0 "$xvfb" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill "$xvfb" 2>/dev/null || true
+    xvfb=""
+done
+[ -n "$xvfb" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
 unset QT_QPA_PLATFORM
@@ -61,7 +72,7 @@ for run in $(seq "$runs"); do
     # The game, in a fresh copy of its data and settings folder.
     rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
     t0=$(now)
-    (cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" exec "$game") &
+    (cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" exec "$game") >/dev/null 2>&1 </dev/null &
     pid=$!
     w=$(wait_window "$title")
     t1=$(now)
@@ -89,7 +100,7 @@ for run in $(seq "$runs"); do
     stop
 
     t0=$(now)
-    "$empty" &
+    "$empty" >/dev/null 2>&1 </dev/null &
     pid=$!
     wait_window '^Empty Qt window$' >/dev/null
     t1=$(now)
