@@ -29,12 +29,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server of our own; one started at the same moment by someone else's
+# An X server of our own, not reset between the programs (a reset drops the
+# next connection); one started at the same moment by someone else's
 # test may take the display number it chose, so a server that does not
 # answer is replaced.
 for _ in $(seq 5); do
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 </dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 </dev/null &
     xvfb=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$work/display")"
