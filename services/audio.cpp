@@ -15,6 +15,7 @@
 #include <fluidsynth.h>
 #include <malloc.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 
 namespace wg {
@@ -171,6 +172,9 @@ private:
     // The loader thread.
     void load(int rate, const QStringList &fonts)
     {
+        // Behind the windows being built and shown at start (on Linux the
+        // nice value is the calling thread's own).
+        setpriority(PRIO_PROCESS, 0, 10);
         fluid_settings_t *settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", rate);
         // A tune uses a handful of the soundfont's instruments: load each
