@@ -1,7 +1,7 @@
 // How long a tune takes to open: the title and game windows open one at
-// every level start and every return to the title. FluidSynth builds a new
-// synthesiser and loads the whole soundfont for each tune, so the cost is
-// mostly the soundfont's, whatever the tune's length.
+// every level start and every return to the title. The first open also opens
+// the audio device and starts loading the soundfont on a worker thread; the
+// later ones only read the tune, whatever its length.
 
 #include "audio.h"
 
@@ -45,6 +45,8 @@ private slots:
     void cleanupTestCase();
     void openTune_data();
     void openTune();
+    void openAndPlayTune_data() { openTune_data(); }
+    void openAndPlayTune();
 
 private:
     QTemporaryDir m_dir;
@@ -63,13 +65,17 @@ void BenchAudio::initTestCase()
         file.write(midiTune(notes));
     }
 
-    // The first open also opens the audio device; timed apart from the rest.
+    // The first open also opens the audio device; timed apart from the rest,
+    // and so is the soundfont's loading, which nothing waits for.
     wg::MediaPlayer player;
     player.setFileName(".\\Music\\short.mid");
     QElapsedTimer timer;
     timer.start();
     player.open();
-    qInfo("first open, audio device included: %lld ms", qlonglong(timer.elapsed()));
+    qInfo("first open, audio device included: %.2f ms", timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    wg::waitForSoundFont();
+    qInfo("soundfont loaded on its thread %.2f ms later", timer.nsecsElapsed() / 1e6);
 }
 
 void BenchAudio::cleanupTestCase()
@@ -93,6 +99,21 @@ void BenchAudio::openTune()
     {
         player.open();
     }
+    player.close();
+}
+
+// What a level start asks of the music: the level tune opened and started.
+void BenchAudio::openAndPlayTune()
+{
+    QFETCH(QString, name);
+    wg::MediaPlayer player;
+    player.setFileName(name);
+    QBENCHMARK
+    {
+        player.open();
+        player.play();
+    }
+    QVERIFY(player.isPlaying());
     player.close();
 }
 

@@ -1,6 +1,7 @@
-// Music and sound effects on SDL's dummy driver, plus three runs in a child
-// process with other settings: the disk driver (the tune's samples are
-// really there), no audio device at all, and no usable soundfont.
+// Music and sound effects on SDL's dummy driver, plus runs in a child process
+// with other settings: the disk driver (the tune's samples are really there),
+// no audio device at all, no usable soundfont, and a soundfont that fails
+// only when the synthesizer loads it.
 
 #include "audio.h"
 #include "failure.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <SDL_mixer.h>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -63,6 +65,14 @@ QByteArray midiTune(int notes, quint8 ticks)
            be32(quint32(track.size())) + track;
 }
 
+// `tune` wrapped as a RIFF MIDI file: "RIFF", size, "RMID", then chunks.
+QByteArray riffMidi(const QByteArray &tune)
+{
+    const QByteArray info = "INFO" + le32(4) + "abcd"; // a chunk before the tune
+    const QByteArray data = "data" + le32(quint32(tune.size())) + tune;
+    return "RIFF" + le32(quint32(4 + info.size() + data.size())) + "RMID" + info + data;
+}
+
 // A 16-bit mono PCM wave of a 440 Hz tone.
 QByteArray waveSound(int milliseconds)
 {
@@ -94,13 +104,19 @@ QString openError(wg::MediaPlayer &player)
     return QString();
 }
 
-// SDL_AUDIODRIVER=disk: the tune's samples reach the output file.
+// SDL_AUDIODRIVER=disk: the tune's samples reach the output file. The tune is
+// played at once, while the soundfont is still loading, and must still be
+// heard from its first note to its last.
 int childDisk()
 {
     wg::MediaPlayer player;
     player.setFileName(".\\Music\\tune.mid");
     if (const QString error = openError(player); !error.isEmpty())
         return fail("open failed: " + error);
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
     player.play();
     QDeadlineTimer deadline(20000);
     while (player.isPlaying() && !deadline.hasExpired())
@@ -114,13 +130,43 @@ int childDisk()
         return fail("no disk audio file");
     const QByteArray data = raw.readAll();
     qsizetype loud = 0;
+    qsizetype first = -1;
+    qsizetype last = -1;
     for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
-        if (std::abs(qFromLittleEndian<qint16>(data.constData() + i)) > 500)
+        if (std::abs(qFromLittleEndian<qint16>(data.constData() + i)) > 500) {
             ++loud;
+            last = i / 2;
+            if (first < 0)
+                first = last;
+        }
     }
-    std::fprintf(stderr, "%lld of %lld samples loud\n", qlonglong(loud),
-                 qlonglong(data.size() / 2));
-    return loud > 1000 ? 0 : fail("the tune was silent");
+    // tune.mid: four notes of 0.125 s and the last one's release, about 0.66 s
+    // when heard whole; the soundfont's loading time would be missing from it.
+    const double heard = double(last - first) / channels / rate;
+    std::fprintf(stderr, "%lld of %lld samples loud, over %.3f s\n", qlonglong(loud),
+                 qlonglong(data.size() / 2), heard);
+    if (loud <= 1000)
+        return fail("the tune was silent");
+    return heard > 0.6 ? 0 : fail("the tune's beginning was lost");
+}
+
+// A soundfont that looks right but that the synthesizer cannot load: the tune
+// opened before the failure never sounds, and the next Open says why.
+int childFontFailsLate()
+{
+    wg::MediaPlayer player;
+    player.setFileName(".\\Music\\tune.mid");
+    if (const QString error = openError(player); !error.isEmpty())
+        return fail("the first open failed: " + error);
+    player.play();
+    wg::waitForSoundFont();
+    if (player.isPlaying())
+        return fail("a tune plays without a soundfont");
+    const QString error = openError(player);
+    std::fprintf(stderr, "open: %s\n", qPrintable(error));
+    if (!error.contains("soundfont"))
+        return fail("the second open did not name the soundfont");
+    return player.isOpen() ? fail("a failed open left a tune") : 0;
 }
 
 // A device that cannot be opened, or no soundfont: every Open fails with a
@@ -155,6 +201,8 @@ int runChild(const QString &mode)
         return childOpenFails(QStringLiteral("nonexistent"), true);
     if (mode == "no-soundfont")
         return childOpenFails(QStringLiteral("soundfont"), false);
+    if (mode == "soundfont-fails-late")
+        return childFontFailsLate();
     return fail("unknown child mode " + mode);
 }
 
@@ -169,6 +217,7 @@ private slots:
 
     void openFailures_data();
     void openFailures();
+    void openPlayClose_data();
     void openPlayClose();
     void openClosesPreviousTune();
     void tunePlaysOnce();
@@ -191,7 +240,8 @@ void TestAudio::init()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     writeFile("Music/tune.mid", midiTune(4, 120));
     writeFile("Music/other.mid", midiTune(8, 240));
-    writeFile("Music/long.wav", waveSound(3000));
+    writeFile("Music/long.mid", midiTune(60, 240)); // 15 s
+    writeFile("Music/long.wav", waveSound(10000));
     writeFile("Music/short.wav", waveSound(60));
 }
 
@@ -213,7 +263,10 @@ void TestAudio::openFailures_data()
     QTest::newRow("junk named .mid")
         << ".\\Music\\junk.mid" << QByteArray("this is not a tune, just text") << "junk.mid";
     QTest::newRow("junk without a known type")
-        << ".\\Music\\junk.xyz" << QByteArray(64, '\x01') << "";
+        << ".\\Music\\junk.xyz" << QByteArray(64, '\x01') << "junk.xyz";
+    QTest::newRow("RIFF MIDI without a tune")
+        << ".\\Music\\hollow.rmi" << riffMidi("not a tune") << "Not a MIDI file";
+    QTest::newRow("a folder") << ".\\Music" << QByteArray() << "Couldn't open";
 }
 
 void TestAudio::openFailures()
@@ -236,8 +289,18 @@ void TestAudio::openFailures()
     QVERIFY(!player.isPlaying());
 }
 
+void TestAudio::openPlayClose_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("standard MIDI file") << midiTune(4, 120);
+    QTest::newRow("RIFF MIDI file") << riffMidi(midiTune(4, 120));
+}
+
 void TestAudio::openPlayClose()
 {
+    QFETCH(QByteArray, contents);
+    writeFile("Music/tune.mid", contents);
+
     wg::MediaPlayer player;
     player.close(); // nothing open: nothing happens
 
@@ -301,21 +364,22 @@ void TestAudio::tunePlaysOnce()
     player.close();
 }
 
+// Every check waits for a state, never for a time: the sounds last far longer
+// than any stall of a loaded machine.
 void TestAudio::effectsShareOneChannel()
 {
     wg::SoundEffects effects;
     effects.play(".//music//long.wav");
     QVERIFY(effects.isPlaying());
 
-    // The short sound cuts the 3-second one: the channel falls silent long
+    // The short sound cuts the 10-second one: the channel falls silent long
     // before the long sound would have ended.
     effects.play(".//music//short.wav");
-    QVERIFY(effects.isPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(!effects.isPlaying(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!effects.isPlaying(), 5000);
 
     // Music and effects do not cut each other.
     wg::MediaPlayer player;
-    player.setFileName(".\\Music\\other.mid");
+    player.setFileName(".\\Music\\long.mid");
     player.open();
     player.play();
     effects.play(".//music//long.wav");
@@ -339,7 +403,7 @@ void TestAudio::effectsMissingOrBrokenAreSilent()
 
 void TestAudio::effectLoadedOnce()
 {
-    writeFile("Music/once.wav", waveSound(200));
+    writeFile("Music/once.wav", waveSound(5000));
     wg::SoundEffects effects;
     effects.play(".//music//once.wav");
     QVERIFY(effects.isPlaying());
@@ -360,6 +424,12 @@ void TestAudio::otherDevices_data()
         << "no-soundfont" << QStringList{"SDL_SOUNDFONTS=/nonexistent/none.sf2"};
     QTest::newRow("soundfont broken")
         << "no-soundfont" << QStringList{"SDL_SOUNDFONTS=@broken.sf2"};
+    QTest::newRow("soundfont missing, then one that works")
+        << "disk"
+        << QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw",
+                       "SDL_SOUNDFONTS=/nonexistent/none.sf2:" + QString(wg::DefaultSoundFont)};
+    QTest::newRow("soundfont broken inside")
+        << "soundfont-fails-late" << QStringList{"SDL_SOUNDFONTS=@hollow.sf2"};
 }
 
 void TestAudio::otherDevices()
@@ -368,6 +438,7 @@ void TestAudio::otherDevices()
     QFETCH(QStringList, environment);
 
     writeFile("broken.sf2", QByteArray("RIFF\x04\x00\x00\x00sfbx", 12));
+    writeFile("hollow.sf2", QByteArray("RIFF\x04\x00\x00\x00sfbk", 12));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &setting : environment) {
         QString value = setting.section('=', 1);

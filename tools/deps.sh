@@ -8,8 +8,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n
   libsdl2-mixer-dev
-  # MIDI playback through SDL2_mixer's FluidSynth decoder
-  timgm6mb-soundfont
+  # MIDI playback: one FluidSynth synthesizer and a General MIDI soundfont
+  libfluidsynth-dev timgm6mb-soundfont
   # end-to-end tests and screenshots
   xvfb xauth xdotool x11-utils openbox imagemagick
   # asset generators (make assets)

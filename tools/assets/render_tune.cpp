@@ -1,38 +1,44 @@
-// Plays a MIDI tune through SDL2_mixer, the way the game plays it, on SDL's
-// "disk" audio driver at full speed, and writes what it heard as a WAV file,
-// so that a tune can be measured (length, loudness, clipping) without a
-// sound card.
+// Plays a MIDI tune through the game's own media player, on SDL's "disk"
+// audio driver at full speed, and writes what it heard as a WAV file, so that
+// a tune can be measured (length, loudness, clipping) without a sound card.
 //
 //   render_tune SOUNDFONT TUNE.mid OUT.wav
 
+#include "audio.h"
+#include "failure.h"
+
+#include <QString>
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
 namespace {
 
-constexpr int Rate = 44100;
-constexpr int Channels = 2;
-
 std::mutex samplesLock;
 std::vector<int16_t> samples;
+bool started = false; // audio thread only
 std::atomic<bool> finished{false};
 
-void collect(void *, Uint8 *stream, int len)
+// SDL_mixer's post-mix hook, on the audio thread: keeps the buffers from the
+// first one mixed while the tune plays up to and including the one in which
+// it ended. The driver runs ahead of the main thread at full speed, so what
+// it mixes before and after is not part of the tune.
+void collect(void *player, Uint8 *stream, int len)
 {
-    // The driver runs ahead of the main thread; what it mixes after the tune
-    // has ended is not part of the tune.
-    if (finished)
+    const bool playing = static_cast<const wg::MediaPlayer *>(player)->isPlaying();
+    if (finished || (!started && !playing))
         return;
+    started = true;
     std::lock_guard<std::mutex> hold(samplesLock);
     const auto *s = reinterpret_cast<const int16_t *>(stream);
     samples.insert(samples.end(), s, s + len / 2);
+    if (!playing)
+        finished = true;
 }
 
 void put32(FILE *f, uint32_t v)
@@ -58,25 +64,27 @@ int main(int argc, char **argv)
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
-    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    setenv("SDL_SOUNDFONTS", argv[1], 1);
+
+    wg::MediaPlayer player;
+    player.setFileName(QString::fromLocal8Bit(argv[2]));
+    try {
+        player.open();
+    } catch (const wg::Failure &failure) {
+        std::fprintf(stderr, "Open: %s\n", qPrintable(failure.text()));
         return 1;
     }
-    Mix_Init(MIX_INIT_MID);
-    Mix_SetSoundFonts(argv[1]);
-    if (Mix_OpenAudio(Rate, AUDIO_S16SYS, Channels, 1024) != 0) {
-        std::fprintf(stderr, "Mix_OpenAudio: %s\n", Mix_GetError());
-        return 1;
-    }
-    Mix_Music *music = Mix_LoadMUS(argv[2]);
-    if (!music) {
-        std::fprintf(stderr, "Mix_LoadMUS: %s\n", Mix_GetError());
-        return 1;
-    }
-    Mix_SetPostMix(collect, nullptr);
-    Mix_HookMusicFinished([] { finished = true; });
-    Mix_PlayMusic(music, 0);
-    const size_t limit = size_t(Rate) * Channels * 600; // ten minutes
+    // At full speed the device would race through the soundfont's loading
+    // time, which a player hears as a short wait before the tune.
+    wg::waitForSoundFont();
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+
+    Mix_SetPostMix(collect, &player);
+    player.play();
+    const size_t limit = size_t(rate) * channels * 600; // ten minutes
     while (!finished) {
         SDL_Delay(5);
         std::lock_guard<std::mutex> hold(samplesLock);
@@ -84,9 +92,7 @@ int main(int argc, char **argv)
             break;
     }
     Mix_SetPostMix(nullptr, nullptr);
-    Mix_FreeMusic(music);
-    Mix_CloseAudio();
-    SDL_Quit();
+    player.close();
 
     FILE *f = std::fopen(argv[3], "wb");
     if (!f)
@@ -97,15 +103,15 @@ int main(int argc, char **argv)
     std::fwrite("WAVEfmt ", 1, 8, f);
     put32(f, 16);
     put16(f, 1);
-    put16(f, Channels);
-    put32(f, Rate);
-    put32(f, Rate * Channels * 2);
-    put16(f, Channels * 2);
+    put16(f, uint16_t(channels));
+    put32(f, uint32_t(rate));
+    put32(f, uint32_t(rate * channels * 2));
+    put16(f, uint16_t(channels * 2));
     put16(f, 16);
     std::fwrite("data", 1, 4, f);
     put32(f, bytes);
     std::fwrite(samples.data(), 2, samples.size(), f);
     std::fclose(f);
-    std::printf("%s: %.2f s\n", argv[2], double(samples.size()) / Channels / Rate);
+    std::printf("%s: %.2f s\n", argv[2], double(samples.size()) / channels / rate);
     return finished ? 0 : 1;
 }

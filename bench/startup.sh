@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Start-up time and resident memory of the game against an empty Qt Widgets
+# window (the floor of our stack), side by side in one run on one Xvfb
+# server, the two programs taking turns. Run by hand after "make bench":
+#
+#   bench/startup.sh [GAME [EMPTY_WINDOW [DATA_DIR [RUNS]]]]
+#
+# Figures, each the median of RUNS runs:
+# - start-up: from launch to the title window on screen (mapped and viewable);
+# - level start: from the click on level 1 to its game window on screen, the
+#   level tune opened and started;
+# - memory: VmRSS after a level has been played (a few moves) and left, the
+#   title window and its tune back; the empty window's after as long a wait.
+# The polls cost a few milliseconds each, the same for both programs.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+game=$(realpath "${1:-$here/build/wingruzon}")
+empty=$(realpath "${2:-$here/build/bench/empty_window}")
+data=$(realpath "${3:-$here/data}")
+runs=${4:-10}
+
+work=$(mktemp -d)
+xvfb=""
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An X server of our own, not reset between the programs (a reset drops the
+# next connection); one started at the same moment by someone else's
+# test may take the display number it chose, so a server that does not
+# answer is replaced.
+for _ in $(seq 5); do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 </dev/null &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$work/display")"
+    sleep 0.3
+    kill -0 "$xvfb" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill "$xvfb" 2>/dev/null || true
+    xvfb=""
+done
+[ -n "$xvfb" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work/runtime"
+unset QT_QPA_PLATFORM
+
+now() { date +%s%N; }
+# wait_window NAME: the id of the visible window called NAME, polling every 2 ms
+wait_window() {
+    local w deadline=$(($(now) + 20000000000))
+    while [ "$(now)" -lt $deadline ]; do
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1) || true
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.002
+    done
+    echo "no window $1" >&2
+    return 1
+}
+rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
+ms() { echo $((($2 - $1) / 1000000)); }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=""; }
+
+title='^Win Gruzon 1\.1a$'
+level='^ Уровень 1$'
+: >"$work/game-start" >"$work/game-level" >"$work/game-rss" >"$work/empty-start" >"$work/empty-rss"
+for run in $(seq "$runs"); do
+    # The game, in a fresh copy of its data and settings folder.
+    rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
+    t0=$(now)
+    (cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" exec "$game") >/dev/null 2>&1 </dev/null &
+    pid=$!
+    w=$(wait_window "$title")
+    t1=$(now)
+    ms "$t0" "$t1" >>"$work/game-start"
+
+    xdotool windowfocus --sync "$w" key space
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    menu=$((HEIGHT - 226))
+    xdotool mousemove --sync $((X + 16 + 14)) $((Y + menu + 80 + 14))
+    t0=$(now)
+    xdotool click 1
+    g=$(wait_window "$level")
+    t1=$(now)
+    ms "$t0" "$t1" >>"$work/game-level"
+    sleep 0.5
+    for key in Right Down Left Up Right; do
+        xdotool windowfocus --sync "$g" key "$key"
+        sleep 0.1
+    done
+    xdotool windowfocus --sync "$g" key Escape
+    wait_window "$title" >/dev/null
+    sleep 1.5
+    rss_kb "$pid" >>"$work/game-rss"
+    stop
+
+    t0=$(now)
+    "$empty" >/dev/null 2>&1 </dev/null &
+    pid=$!
+    wait_window '^Empty Qt window$' >/dev/null
+    t1=$(now)
+    ms "$t0" "$t1" >>"$work/empty-start"
+    sleep 3
+    rss_kb "$pid" >>"$work/empty-rss"
+    stop
+    echo "run $run: game $(tail -n 1 "$work/game-start") ms, $(tail -n 1 "$work/game-rss") kB;" \
+        "empty $(tail -n 1 "$work/empty-start") ms, $(tail -n 1 "$work/empty-rss") kB;" \
+        "level start $(tail -n 1 "$work/game-level") ms" >&2
+done
+
+gs=$(median <"$work/game-start")
+es=$(median <"$work/empty-start")
+gr=$(median <"$work/game-rss")
+er=$(median <"$work/empty-rss")
+gl=$(median <"$work/game-level")
+printf '%-34s %10s %10s %7s\n' "median of $runs runs" game empty ratio
+printf '%-34s %10s %10s %7s\n' "start-up to title window, ms" "$gs" "$es" \
+    "$(awk -v a="$gs" -v b="$es" 'BEGIN { printf "%.2f", a / b }')"
+printf '%-34s %10s %10s %7s\n' "VmRSS after a level, MB" \
+    "$(awk -v a="$gr" 'BEGIN { printf "%.1f", a / 1024 }')" \
+    "$(awk -v a="$er" 'BEGIN { printf "%.1f", a / 1024 }')" \
+    "$(awk -v a="$gr" -v b="$er" 'BEGIN { printf "%.2f", a / b }')"
+printf '%-34s %10s\n' "level start (click to window), ms" "$gl"
