@@ -51,7 +51,16 @@ level() {
     sleep 0.5 # the numbers show
     col=$((($1 - 1) % 7)); row=$((($1 - 1) / 7))
     xdotool mousemove --sync $((X + 16 + 32 * col + 14)) $((Y + HEIGHT - 226 + 80 + 32 * row + 14)) click 1
-    game=$(find_window "^ Уровень $1\$")
+    # Found by its size: a locale the X libraries do not know leaves the
+    # window's legacy name, which xdotool matches, empty.
+    game=""
+    tries=0
+    while [ -z "$game" ] && [ $tries -lt 100 ]; do
+        for w in $(xdotool search --onlyvisible --classname wingruzon 2>/dev/null); do
+            [ "$(xwininfo -id "$w" | awk '/Width/ {print $2}')" = 711 ] && game=$w
+        done
+        tries=$((tries + 1)); sleep 0.2
+    done
     sleep 1.5 # the clock's first tick
     shot "$game" "$2"
 }
@@ -77,7 +86,7 @@ shot "$(find_window '^Настройки игры$')" options
 stop
 
 start 1
-menu 35 9
+menu 56 9
 xdotool key Down Down Down Down Return
 sleep 0.8
 # The about box has no frame and an oval outline: take its place on the screen.
