@@ -22,7 +22,8 @@ title='^Win Gruzon 1\.1a$'
 report='^Win Gruzon$'
 
 has_icon() { xprop -id "$(window "$1")" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no icon on $1"; }
-wm_state() { xprop -id "$(window "$1" 2>/dev/null || xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
+# wm_state NAME: Normal or Iconic (a minimised window is not "visible" to xdotool)
+wm_state() { xprop -id "$(xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
 net_state() { xprop -id "$1" _NET_WM_STATE; }
 wait_state() { # NAME STATE
     i=0
