@@ -61,12 +61,6 @@ open_menu_item() {
     done
 }
 is_state() { [ "$(wm_state "$1")" = "$2" ]; }
-# close_box NAME: the close button at the right of openbox's title bar
-close_box() {
-    w=$(window "$1")
-    width=$(xwininfo -id "$w" | awk '/Width/ {print $2}')
-    click "$1" $((width - 9)) -10
-}
 
 e2e_start "$program"
 

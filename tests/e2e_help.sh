@@ -54,6 +54,13 @@ press "$help" Escape
 gone "$help" || fail "the help did not close under the level"
 window "$level" >/dev/null
 
+step "F1 in the level opens the help again; its close box closes it"
+press "$level" F1
+window "$help" >/dev/null
+close_box "$help"
+gone "$help" || fail "the help's close box did nothing under the level"
+window "$level" >/dev/null
+
 step "leave the level and the game"
 press "$level" Escape
 press "$title" Escape

@@ -98,6 +98,13 @@ click() {
     xdotool mousemove --sync $((ox + $2)) $((oy + $3)) click 1
 }
 
+# close_box NAME: the close button at the right of openbox's title bar
+close_box() {
+    w=$(window "$1")
+    width=$(xwininfo -id "$w" | awk '/Width/ {print $2}')
+    click "$1" $((width - 9)) -10
+}
+
 # menu_height: the title window's menu bar, above its 226-pixel client area
 menu_height() {
     w=$(window '^Win Gruzon 1\.1a$')
