@@ -8,7 +8,8 @@
 # Figures, each the median of RUNS runs:
 # - start-up: from launch to the title window on screen (mapped and viewable);
 # - level start: from the click on level 1 to its game window on screen, the
-#   level tune opened and started;
+#   level tune opened and started, less what the same click and search cost
+#   on a window that is already there (about 100 ms of starting xdotool);
 # - memory: VmRSS after a level has been played (a few moves) and left, the
 #   title window and its tune back; the empty window's after as long a wait.
 # The polls cost a few milliseconds each, the same for both programs.
@@ -83,12 +84,21 @@ for run in $(seq "$runs"); do
     sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$w")"
     menu=$((HEIGHT - 226))
+    # What the measuring costs: a click that changes nothing (the bare
+    # background under the numbers) and a search that finds at once. Taken
+    # off the level start, which is measured the same way.
+    xdotool mousemove --sync $((X + 8)) $((Y + menu + 220))
+    t0=$(now)
+    xdotool click 1
+    wait_window "$title" >/dev/null
+    t1=$(now)
+    baseline=$((t1 - t0))
     xdotool mousemove --sync $((X + 16 + 14)) $((Y + menu + 80 + 14))
     t0=$(now)
     xdotool click 1
     g=$(wait_window "$level")
     t1=$(now)
-    ms "$t0" "$t1" >>"$work/game-level"
+    ms "$baseline" "$((t1 - t0))" >>"$work/game-level"
     sleep 0.5
     for key in Right Down Left Up Right; do
         xdotool windowfocus --sync "$g" key "$key"
