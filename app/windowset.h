@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 namespace wg {
@@ -17,15 +18,16 @@ class TitleWindow;
 
 // The program's four windows and what they share: the settings, the tiles,
 // the game being played, the music player and the sound effects. It makes
-// them once, in order (title, options, game, about), wires them together and
-// keeps them for the run. The title window is the main window: closing it
-// ends the program.
+// the title window and reads the settings and tiles at once; the options,
+// game and about windows are made when first needed, so that the title
+// window is up sooner. Each is wired as it is made and kept for the run. The
+// title window is the main window: closing it ends the program.
 class WindowSet : public QObject {
     Q_OBJECT
 
 public:
-    // A failure while a window reads what it needs at start (the options
-    // window's settings and tiles) is reported and start-up goes on.
+    // A failure while reading the settings or the tiles at start is
+    // reported and start-up goes on.
     WindowSet();
     ~WindowSet() override;
 
@@ -38,12 +40,15 @@ public:
     MediaPlayer &music() const { return *m_music; }
     SoundEffects &sounds() const { return *m_sounds; }
     TitleWindow &titleWindow() const { return *m_titleWindow; }
-    OptionsWindow &optionsWindow() const { return *m_optionsWindow; }
-    GameWindow &gameWindow() const { return *m_gameWindow; }
-    AboutBox &aboutBox() const { return *m_aboutBox; }
+    // Made on the first call.
+    OptionsWindow &optionsWindow();
+    GameWindow &gameWindow();
+    AboutBox &aboutBox();
 
 private:
-    void wire();
+    void readSettingsAtStart();
+
+    QString m_dataFolder; // found by the title window once it is up
 
     // Declared in the order they are made; destroyed last made first.
     std::unique_ptr<Settings> m_settings;

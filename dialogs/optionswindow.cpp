@@ -55,6 +55,12 @@ OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &mu
     connect(&settings, &Settings::tileSetChanged, this, &OptionsWindow::showTileSet);
     connect(&settings, &Settings::musicChanged, this, &OptionsWindow::showSwitches);
     connect(&settings, &Settings::soundsChanged, this, &OptionsWindow::showSwitches);
+
+    // Built when first needed: it shows what start-up has read and loaded.
+    showSwitches();
+    showTiles();
+    if (!tiles.image(Tile::Wall).isNull())
+        showTileSet(settings.tileSet());
 }
 
 void OptionsWindow::buildControls()
@@ -125,21 +131,6 @@ void OptionsWindow::buildControls()
     connect(m_soundsBox, &QCheckBox::toggled, this,
             [this](bool on) { guarded([&] { setSoundsOn(on); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void OptionsWindow::loadSettings()
-{
-    try {
-        m_settings.readAtStart();
-    } catch (...) {
-        showSwitches(); // what was read shows, even when writing it back failed
-        throw;
-    }
-    showSwitches();
-    m_tiles.load(m_settings.tileSet());
-    // Once its strip has loaded, the stored set is written back and shown.
-    m_settings.writeBackTileSet();
-    showTileSet(m_settings.tileSet());
 }
 
 void OptionsWindow::chooseTileSet(int index)

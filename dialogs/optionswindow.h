@@ -13,8 +13,8 @@ class Settings;
 class TileSet;
 
 // The options dialog: the tile set, music and sounds. It edits the settings
-// and follows them; choosing a set loads its tiles, switching music on or off
-// starts or stops the title tune at once.
+// and follows them (start-up reads them before it exists); choosing a set loads its tiles,
+// switching music on or off starts or stops the title tune at once.
 class OptionsWindow : public QDialog {
     Q_OBJECT
 
@@ -22,12 +22,6 @@ public:
     /* every reference outlives the window */
     OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &music,
                   QWidget *parent = nullptr);
-
-    // Reads the settings, writes back what the game always writes at start
-    // (the set number, and each switch stored as off) and loads the tiles
-    // of the stored set. Throws Failure: a strip that cannot be read, a
-    // refused write; what was done before stays.
-    void loadSettings();
 
     static constexpr int HelpContext = 50;
 
