@@ -22,7 +22,6 @@ void Application::setGameIdentity()
         icon.addFile(QStringLiteral(":/icons/wingruzon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral(WG_APP_ID));
-    QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 } // namespace wg

@@ -15,7 +15,6 @@ public:
 
     // The game's icon on every window and message box, and the name of its
     // desktop entry, so that desktops group its windows under the menu entry.
-    // Only the title window's close ends the game.
     static void setGameIdentity();
 };
 

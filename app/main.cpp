@@ -17,6 +17,8 @@ int main(int argc, char **argv)
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     wg::Application app(argc, argv);
     wg::Application::setGameIdentity();
+    // Only the title window's close ends the game.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     // Qt's own texts (OK, Cancel) in the system's language.
     QTranslator qtTexts;

@@ -86,8 +86,8 @@ public:
 
     // Each setter does nothing for the value it already has. Otherwise:
     //
-    // setTileSet stores the text, writes it, then emits tileSetChanged (whose
-    // receivers load the new strip). After a refused write nothing is emitted:
+    // setTileSet stores the text, writes it, then emits tileSetChanged; the
+    // caller loads the new strip. After a refused write nothing is emitted:
     // the new text stays, the strip of the old one stays loaded.
     void setTileSet(const QString &tileSet);
     // setMusicOn and setSoundsOn store the flag, emit musicChanged or

@@ -3,7 +3,7 @@
 # to find, press and click its windows. Sourced by sh scripts that set -eu.
 #
 # e2e_setup DATA_DIR [openbox]   copies DATA_DIR to $work, starts Xvfb (and openbox)
-# e2e_start PROGRAM              starts the game in $work
+# e2e_start PROGRAM [ARG...]     starts the game (a command and its arguments) in $work
 
 work=$(mktemp -d)
 xvfb=""
@@ -50,7 +50,7 @@ e2e_setup() {
 }
 
 e2e_start() {
-    (cd "$work" && exec "$1") &
+    (cd "$work" && exec "$@") &
     game=$!
 }
 
