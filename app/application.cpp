@@ -17,8 +17,12 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::setGameIdentity()
 {
+    // Up to 64 pixels: what title bars and task bars draw. Every size goes
+    // over the display connection with each window, and the two larger ones
+    // would quadruple it; launchers and switchers that want them take the
+    // installed desktop entry's icon.
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/wingruzon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral(WG_APP_ID));

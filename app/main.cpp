@@ -8,10 +8,18 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
 #include <optional>
+#include <thread>
 
 int main(int argc, char **argv)
 {
+    // Fontconfig reads its configuration and font caches, some milliseconds,
+    // on first use: the title window's first layout. Reading them while Qt
+    // connects to the display takes that off the way to the title window; Qt
+    // then finds fontconfig ready (it is safe to start from any thread).
+    std::thread fontSetup(&FcInit);
+
     // Pixel art stays sharp on a high-density screen: whole scale factors only.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
@@ -25,6 +33,7 @@ int main(int argc, char **argv)
     if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
+    fontSetup.join();
 
     // A failure that escapes start-up itself (a window that cannot be built
     // at all) is reported like any other; no window is shown then.

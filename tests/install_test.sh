@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the game into a temporary DESTDIR with prefix /usr, checks the
 # layout, validates the desktop entry and the metainfo, and starts the
-# installed launcher headless up to the title window.
+# installed launcher headless up to the title window and its tune.
 #
 #   install_test.sh CMAKE BUILD_DIR BINDIR LIBEXECDIR DATADIR
 #
@@ -52,6 +52,12 @@ for f in graphics/Graphic1.bmp graphics/Graphic2.bmp graphics/Graphic3.bmp \
     [ -f "$data/$f" ] || fail "missing data file $f"
 done
 [ ! -e "$data/Levels/solutions.txt" ] || fail "the levels' solutions are installed"
+# The audio module beside the program; the program itself starts without the
+# audio libraries.
+[ -f "$usr/$libexecdir/wingruzon/wingruzon-audio.so" ] || fail "missing the audio module"
+if readelf -d "$program" | grep -q 'NEEDED.*\(SDL\|fluidsynth\)'; then
+    fail "the program links the audio libraries itself"
+fi
 
 # The desktop entry and the metainfo validate; the entry starts the command in
 # the installed data folder, and the metainfo launches this entry.
@@ -75,12 +81,13 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 # The installed launcher, started from elsewhere, runs the installed program
 # inside the data folder. The options window writes the tile set number to
 # the settings file only after it has read its tile strip by a relative name,
-# so the "Set" key shows the data was found; the title window follows it.
+# so the "Set" key shows the data was found; the title window follows it, and
+# then its tune, through the audio module, into SDL's disk driver's file.
 config=$work/config
 mkdir -p "$config"
 cd "$work"
-XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-    "$usr/$bindir/wingruzon" >"$work/game.log" 2>&1 &
+XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$work/audio.raw" "$usr/$bindir/wingruzon" >"$work/game.log" 2>&1 &
 pid=$!
 waited=0
 until grep -qi '^ *set *=' "$config/Gruzbox.ini" 2>/dev/null; do
@@ -93,6 +100,13 @@ done
     fail "working directory is $(readlink -f "/proc/$pid/cwd"), not the data folder"
 [ "$(readlink -f "/proc/$pid/exe")" = "$(readlink -f "$program")" ] ||
     fail "the launcher did not exec the installed program"
+waited=0
+until od -An -tx1 -v "$work/audio.raw" 2>/dev/null | grep -q '[1-9a-f]'; do
+    kill -0 "$pid" 2>/dev/null || { cat "$work/game.log"; fail "the game ended at start"; }
+    [ $waited -lt 300 ] || { cat "$work/game.log"; fail "no sound from the title tune after 30 s"; }
+    sleep 0.1
+    waited=$((waited + 1))
+done
 sleep 2
 kill -0 "$pid" 2>/dev/null || { cat "$work/game.log"; fail "the game ended on its own"; }
-echo "installed layout, desktop entry, metainfo and launcher: OK"
+echo "installed layout, desktop entry, metainfo, launcher and sound: OK"

@@ -396,7 +396,8 @@ void TestProgram::helpFromEveryWindow()
     QTest::keyClick(&title(), Qt::Key_F1);
     QVERIFY(title().levelsShown()); // F1 also reveals the levels
     QVERIFY(wg::helpViewer());
-    QCOMPARE(wg::helpViewer()->document().topics().value(wg::helpViewer()->shownTopic()).context, 10);
+    QCOMPARE(wg::helpViewer()->document().topics().value(wg::helpViewer()->shownTopic()).context,
+             10);
 
     int gameTopic = -1, optionsTopic = -1;
     inModal([&] {
