@@ -23,9 +23,12 @@ WindowSet::WindowSet()
 {
     m_titleWindow = std::make_unique<TitleWindow>(*m_game, *m_settings, *m_music);
     setHelpOwner(m_titleWindow.get());
-    guarded([this] { readSettingsAtStart(); });
 
     TitleWindow *title = m_titleWindow.get();
+    // Off the way to the title window (the settings file is written, and
+    // synced, at every start); a report of it shows over the window.
+    connect(title, &TitleWindow::starting, this,
+            [this] { guarded([this] { readSettingsAtStart(); }); });
     connect(title, &TitleWindow::dataFolderFound, this, [this](const QString &folder) {
         m_dataFolder = folder;
         if (m_gameWindow)

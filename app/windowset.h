@@ -18,16 +18,16 @@ class TitleWindow;
 
 // The program's four windows and what they share: the settings, the tiles,
 // the game being played, the music player and the sound effects. It makes
-// the title window and reads the settings and tiles at once; the options,
-// game and about windows are made when first needed, so that the title
-// window is up sooner. Each is wired as it is made and kept for the run. The
-// title window is the main window: closing it ends the program.
+// the title window at once, and reads the settings and the tiles when that
+// window is first on screen; the options, game and about windows are made
+// when first needed, so that the title window is up sooner. Each is wired as it is made and kept
+// for the run. The title window is the main window: closing it ends the program.
 class WindowSet : public QObject {
     Q_OBJECT
 
 public:
     // A failure while reading the settings or the tiles at start is
-    // reported and start-up goes on.
+    // reported over the title window and start-up goes on.
     WindowSet();
     ~WindowSet() override;
 

@@ -6,17 +6,19 @@
 #   bench/startup.sh [GAME [EMPTY_WINDOW [DATA_DIR [RUNS]]]]
 #
 # Figures, each the median of RUNS runs:
-# - start-up: from launch to the title window on screen (mapped and viewable);
+# - start-up: from launch to the title window mapped on the display, as the
+#   X server reports it to map_timer (built beside EMPTY_WINDOW);
 # - level start: from the click on level 1 to its game window on screen, the
 #   level tune opened and started, less what the same click and search cost
 #   on a window that is already there (about 100 ms of starting xdotool);
 # - memory: VmRSS after a level has been played (a few moves) and left, the
 #   title window and its tune back; the empty window's after as long a wait.
-# The polls cost a few milliseconds each, the same for both programs.
+# The polls of the level start cost a few milliseconds each.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=$(realpath "${1:-$here/build/wingruzon}")
 empty=$(realpath "${2:-$here/build/bench/empty_window}")
+timer=$(dirname "$empty")/map_timer
 data=$(realpath "${3:-$here/data}")
 runs=${4:-10}
 
@@ -65,7 +67,13 @@ wait_window() {
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 ms() { echo $((($2 - $1) / 1000000)); }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=""; }
+# The programs are map_timer's children, not this script's: wait until each is
+# gone (a zombie left unreaped counts as gone after a second).
+stop() {
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
+    pid=""
+}
 
 title='^Win Gruzon 1\.1a$'
 level='^ Уровень 1$'
@@ -73,12 +81,9 @@ level='^ Уровень 1$'
 for run in $(seq "$runs"); do
     # The game, in a fresh copy of its data and settings folder.
     rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
-    t0=$(now)
-    (cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" exec "$game") >/dev/null 2>&1 </dev/null &
-    pid=$!
+    read -r took pid < <(cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" "$timer" "Win Gruzon 1.1a" "$game")
+    echo "$took" >>"$work/game-start"
     w=$(wait_window "$title")
-    t1=$(now)
-    ms "$t0" "$t1" >>"$work/game-start"
 
     xdotool windowfocus --sync "$w" key space
     sleep 0.3
@@ -110,12 +115,8 @@ for run in $(seq "$runs"); do
     rss_kb "$pid" >>"$work/game-rss"
     stop
 
-    t0=$(now)
-    "$empty" >/dev/null 2>&1 </dev/null &
-    pid=$!
-    wait_window '^Empty Qt window$' >/dev/null
-    t1=$(now)
-    ms "$t0" "$t1" >>"$work/empty-start"
+    read -r took pid < <("$timer" "Empty Qt window" "$empty")
+    echo "$took" >>"$work/empty-start"
     sleep 3
     rss_kb "$pid" >>"$work/empty-rss"
     stop

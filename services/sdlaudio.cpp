@@ -227,9 +227,9 @@ private:
     int m_channels = 2;
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
-    fluid_player_t *m_player = nullptr;   // the tune sounding, once started
-    const void *m_owner = nullptr;        // whose tune sounds or waits
-    QByteArray m_waiting;                 // m_owner's tune, until the soundfont has loaded
+    fluid_player_t *m_player = nullptr; // the tune sounding, once started
+    const void *m_owner = nullptr;      // whose tune sounds or waits
+    QByteArray m_waiting;               // m_owner's tune, until the soundfont has loaded
 };
 
 // The audio device and what lives on it: SDL2_mixer for the effects, its music
@@ -264,10 +264,7 @@ public:
 
     void waitForSoundFonts() override { m_synth.waitUntilLoaded(); }
 
-    void playTune(const void *owner, const QByteArray &tune) override
-    {
-        m_synth.play(owner, tune);
-    }
+    void playTune(const void *owner, const QByteArray &tune) override { m_synth.play(owner, tune); }
 
     void stopTune(const void *owner) override { m_synth.stop(owner); }
 

@@ -19,6 +19,7 @@ struct SeenBox {
     bool applicationModal = false;
     QWidget *parent = nullptr;
     QString defaultButton;
+    QStringList windowsShown; // the other windows on screen under the box, by title
 };
 
 class ModalWatch : public QObject {
@@ -53,6 +54,11 @@ private:
             s.parent = box->parentWidget();
             if (QAbstractButton *d = box->defaultButton())
                 s.defaultButton = d->text();
+            for (QWidget *other : tops) {
+                if (other != box && other->isWindow() && other->isVisible() &&
+                    !qobject_cast<QMessageBox *>(other))
+                    s.windowsShown << other->windowTitle();
+            }
             seen << s;
             m_answered << box;
             QAbstractButton *button = box->button(m_answer);

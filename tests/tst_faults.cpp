@@ -387,6 +387,8 @@ void TestFaults::settingsRefusedAtStart()
     // The write-back of the set number comes after the first cut: the tiles
     // are there, and the game plays.
     QCOMPARE(seen.atStart, QStringList{"Unable to write to Gruzbox.ini."});
+    // Reported over the title window, which is up before the settings are read.
+    QCOMPARE(m_watch->seen.first().windowsShown, QStringList{"Win Gruzon 1.1a"});
     QCOMPARE(m_windows->settings().tileSet(), set);
     QVERIFY(!tiles().image(wg::Tile::Wall).isNull());
     QVERIFY(seen.moved);
@@ -430,7 +432,7 @@ void TestFaults::brokenTileStrip()
     QFETCH(QString, report);
 
     writeFile(data(QStringLiteral("graphics/Graphic3.bmp")), strip);
-    m_windows = std::make_unique<wg::WindowSet>();
+    m_windows = startProgram();
     QCOMPARE(texts(m_watch->seen, 0), QStringList());
     const wg::TileImages before = tiles().images();
     QVERIFY(!before[0].isNull());

@@ -1,0 +1,105 @@
+// Starts a program and prints how long it took to map its first top-level
+// window with a given name on the X display, for bench/startup.sh:
+//
+//   map_timer NAME PROGRAM [ARGUMENT...]
+//
+// prints "MILLISECONDS PID" and exits once the window is mapped, leaving the
+// program running with its output discarded; exits 1 if it ends first or takes over 20 seconds. The
+// clock starts just before the program is started and stops when the X
+// server reports the map, so no polling adds to the figure. Windows must be
+// children of the root window (no window manager).
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// The window's title: _NET_WM_NAME (UTF-8), else WM_NAME.
+std::string windowName(xcb_connection_t *x, xcb_window_t window)
+{
+    const auto atom = [x](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return a;
+    };
+    for (const xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        std::string name;
+        if (reply)
+            name.assign(static_cast<const char *>(xcb_get_property_value(reply)),
+                        size_t(xcb_get_property_value_length(reply)));
+        free(reply);
+        if (!name.empty())
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: map_timer NAME PROGRAM [ARGUMENT...]\n");
+        return 2;
+    }
+    const std::string wanted = argv[1];
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x)) {
+        std::fprintf(stderr, "map_timer: cannot open the display\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask));
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvp(argv[2], argv + 2);
+        _exit(127);
+    }
+    const auto deadline = start + std::chrono::seconds(20);
+    pollfd watch{xcb_get_file_descriptor(x), POLLIN, 0};
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "map_timer: %s ended before its window showed\n", argv[2]);
+            return 1;
+        }
+        while (xcb_generic_event_t *event = xcb_poll_for_event(x)) {
+            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+            const auto stop = std::chrono::steady_clock::now();
+            const xcb_window_t window =
+                mapped ? reinterpret_cast<xcb_map_notify_event_t *>(event)->window : 0;
+            free(event);
+            if (mapped && windowName(x, window) == wanted) {
+                const std::chrono::duration<double, std::milli> ms = stop - start;
+                std::printf("%.1f %d\n", ms.count(), int(pid));
+                return 0;
+            }
+        }
+        if (xcb_connection_has_error(x))
+            return 1;
+        poll(&watch, 1, 100);
+    }
+    std::fprintf(stderr, "map_timer: no window \"%s\" after 20 s\n", wanted.c_str());
+    kill(pid, SIGTERM);
+    return 1;
+}
