@@ -15,7 +15,12 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return handled;
 }
 
-void Application::setGameIdentity()
+void Application::setDesktopEntry()
+{
+    QGuiApplication::setDesktopFileName(QStringLiteral(WG_APP_ID));
+}
+
+void Application::setGameIcon()
 {
     // Up to 64 pixels: what title bars and task bars draw. Every size goes
     // over the display connection with each window, and the two larger ones
@@ -25,7 +30,6 @@ void Application::setGameIdentity()
     for (const int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/wingruzon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
-    QGuiApplication::setDesktopFileName(QStringLiteral(WG_APP_ID));
 }
 
 } // namespace wg

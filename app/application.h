@@ -13,9 +13,12 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The game's icon on every window and message box, and the name of its
-    // desktop entry, so that desktops group its windows under the menu entry.
-    static void setGameIdentity();
+    // The name of the game's desktop entry, so that desktops group its
+    // windows under the menu entry; before any window is made.
+    static void setDesktopEntry();
+    // The game's icon on every window and message box, the ones already
+    // made included.
+    static void setGameIcon();
 };
 
 } // namespace wg

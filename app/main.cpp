@@ -24,15 +24,9 @@ int main(int argc, char **argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     wg::Application app(argc, argv);
-    wg::Application::setGameIdentity();
+    wg::Application::setDesktopEntry();
     // Only the title window's close ends the game.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-
-    // Qt's own texts (OK, Cancel) in the system's language.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
     fontSetup.join();
 
     // A failure that escapes start-up itself (a window that cannot be built
@@ -43,6 +37,14 @@ int main(int argc, char **argv)
         wg::setHelpFile(wg::datafiles::helpFile());
         windows.emplace();
         windows->showTitleWindow();
+        // What the title window itself does without, once it is up: the
+        // icon (set on it, too, at once) and Qt's own texts (OK, Cancel) in
+        // the system's language, which only message boxes show.
+        wg::Application::setGameIcon();
+        QTranslator qtTexts;
+        if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtTexts);
         app.exec();
     });
     return 0;

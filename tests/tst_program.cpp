@@ -99,7 +99,8 @@ void TestProgram::initTestCase()
     m_oldDir = QDir::currentPath();
     wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
     wg::setHelpFile(wg::datafiles::helpFile());
-    wg::Application::setGameIdentity();
+    wg::Application::setDesktopEntry();
+    wg::Application::setGameIcon();
 }
 
 void TestProgram::init()
