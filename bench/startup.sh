@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Start-up time and resident memory of the game against an empty Qt Widgets
 # window (the floor of our stack), side by side in one run on one Xvfb
-# server, the two programs taking turns. Run by hand after "make bench":
+# server, the programs taking turns. Two more floors put the figures in
+# context: a window with a menu and a label (start-up: what any text costs)
+# and an empty window playing the title tune (memory: what the music costs).
+# Run by hand after "make bench":
 #
 #   bench/startup.sh [GAME [EMPTY_WINDOW [DATA_DIR [RUNS]]]]
 #
@@ -12,13 +15,15 @@
 #   level tune opened and started, less what the same click and search cost
 #   on a window that is already there (about 100 ms of starting xdotool);
 # - memory: VmRSS after a level has been played (a few moves) and left, the
-#   title window and its tune back; the empty window's after as long a wait.
+#   title window and its tune back; the other windows' after as long a wait.
 # The polls of the level start cost a few milliseconds each.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=$(realpath "${1:-$here/build/wingruzon}")
 empty=$(realpath "${2:-$here/build/bench/empty_window}")
 timer=$(dirname "$empty")/map_timer
+text=$(dirname "$empty")/text_window
+music=$(dirname "$empty")/music_window
 data=$(realpath "${3:-$here/data}")
 runs=${4:-10}
 
@@ -78,6 +83,7 @@ stop() {
 title='^Win Gruzon 1\.1a$'
 level='^ Уровень 1$'
 : >"$work/game-start" >"$work/game-level" >"$work/game-rss" >"$work/empty-start" >"$work/empty-rss"
+: >"$work/text-start" >"$work/music-rss"
 for run in $(seq "$runs"); do
     # The game, in a fresh copy of its data and settings folder.
     rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
@@ -120,21 +126,34 @@ for run in $(seq "$runs"); do
     sleep 3
     rss_kb "$pid" >>"$work/empty-rss"
     stop
+
+    read -r took pid < <("$timer" "Text Qt window" "$text")
+    echo "$took" >>"$work/text-start"
+    stop
+
+    read -r took pid < <(cd "$work/game" && "$timer" "Music Qt window" "$music")
+    sleep 3
+    rss_kb "$pid" >>"$work/music-rss"
+    stop
     echo "run $run: game $(tail -n 1 "$work/game-start") ms, $(tail -n 1 "$work/game-rss") kB;" \
         "empty $(tail -n 1 "$work/empty-start") ms, $(tail -n 1 "$work/empty-rss") kB;" \
+        "text $(tail -n 1 "$work/text-start") ms; music $(tail -n 1 "$work/music-rss") kB;" \
         "level start $(tail -n 1 "$work/game-level") ms" >&2
 done
 
 gs=$(median <"$work/game-start")
 es=$(median <"$work/empty-start")
+ts=$(median <"$work/text-start")
 gr=$(median <"$work/game-rss")
 er=$(median <"$work/empty-rss")
+mr=$(median <"$work/music-rss")
 gl=$(median <"$work/game-level")
-printf '%-34s %10s %10s %7s\n' "median of $runs runs" game empty ratio
-printf '%-34s %10s %10s %7s\n' "start-up to title window, ms" "$gs" "$es" \
-    "$(awk -v a="$gs" -v b="$es" 'BEGIN { printf "%.2f", a / b }')"
-printf '%-34s %10s %10s %7s\n' "VmRSS after a level, MB" \
-    "$(awk -v a="$gr" 'BEGIN { printf "%.1f", a / 1024 }')" \
-    "$(awk -v a="$er" 'BEGIN { printf "%.1f", a / 1024 }')" \
-    "$(awk -v a="$gr" -v b="$er" 'BEGIN { printf "%.2f", a / b }')"
-printf '%-34s %10s\n' "level start (click to window), ms" "$gl"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+mb() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1024 }'; }
+printf '%-42s %8s %8s %7s\n' "median of $runs runs" game empty ratio
+printf '%-42s %8s %8s %7s\n' "start-up to title window, ms" "$gs" "$es" "$(ratio "$gs" "$es")"
+printf '%-42s %8s %8s %7s\n' "  a window with a menu and a label, ms" "$ts" "$es" "$(ratio "$ts" "$es")"
+printf '%-42s %8s %8s %7s\n' "VmRSS after a level, MB" "$(mb "$gr")" "$(mb "$er")" "$(ratio "$gr" "$er")"
+printf '%-42s %8s %8s %7s\n' "  an empty window playing the tune, MB" "$(mb "$mr")" "$(mb "$er")" \
+    "$(ratio "$mr" "$er")"
+printf '%-42s %8s\n' "level start (click to window), ms" "$gl"
