@@ -1,13 +1,16 @@
-// Starts a program and prints how long it took to map its first top-level
-// window with a given name on the X display, for bench/startup.sh:
+// Starts a program and prints how long it took until a top-level window with
+// a given name was on the X display (mapped with that name, or renamed to it
+// while mapped), for bench/startup.sh:
 //
 //   map_timer NAME PROGRAM [ARGUMENT...]
 //
-// prints "MILLISECONDS PID" and exits once the window is mapped, leaving the
-// program running with its output discarded; exits 1 if it ends first or takes over 20 seconds. The
-// clock starts just before the program is started and stops when the X
-// server reports the map, so no polling adds to the figure. Windows must be
-// children of the root window (no window manager).
+// prints "MILLISECONDS PID" and exits once the window is there, leaving the
+// program running with its output discarded. The window may be another
+// program's: a PROGRAM that ends well (a click with xdotool) leaves the wait
+// going. Exits 1 when PROGRAM fails or no such window shows in 20 seconds.
+// The clock starts just before PROGRAM is started and stops when the X server
+// reports the map or the new name, so no polling adds to the figure. Windows
+// must be children of the root window (no window manager).
 
 #include <chrono>
 #include <csignal>
@@ -23,17 +26,19 @@
 
 namespace {
 
+xcb_atom_t atom(xcb_connection_t *x, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return a;
+}
+
 // The window's title: _NET_WM_NAME (UTF-8), else WM_NAME.
 std::string windowName(xcb_connection_t *x, xcb_window_t window)
 {
-    const auto atom = [x](const char *name) {
-        xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return a;
-    };
-    for (const xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+    for (const xcb_atom_t property : {atom(x, "_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
             x, xcb_get_property(x, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
             nullptr);
@@ -65,6 +70,8 @@ int main(int argc, char **argv)
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask));
+    const uint32_t renames = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const xcb_atom_t netWmName = atom(x, "_NET_WM_NAME");
 
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -78,18 +85,34 @@ int main(int argc, char **argv)
     }
     const auto deadline = start + std::chrono::seconds(20);
     pollfd watch{xcb_get_file_descriptor(x), POLLIN, 0};
+    bool running = true;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            std::fprintf(stderr, "map_timer: %s ended before its window showed\n", argv[2]);
-            return 1;
+        int status = 0;
+        if (running && waitpid(pid, &status, WNOHANG) == pid) {
+            running = false;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::fprintf(stderr, "map_timer: %s failed before the window showed\n", argv[2]);
+                return 1;
+            }
         }
         while (xcb_generic_event_t *event = xcb_poll_for_event(x)) {
-            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
             const auto stop = std::chrono::steady_clock::now();
-            const xcb_window_t window =
-                mapped ? reinterpret_cast<xcb_map_notify_event_t *>(event)->window : 0;
+            // A window mapped, or a mapped window renamed: the name is checked.
+            xcb_window_t window = XCB_WINDOW_NONE;
+            switch (event->response_type & 0x7f) {
+            case XCB_MAP_NOTIFY:
+                window = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
+                xcb_change_window_attributes(x, window, XCB_CW_EVENT_MASK, &renames);
+                break;
+            case XCB_PROPERTY_NOTIFY: {
+                const auto *change = reinterpret_cast<xcb_property_notify_event_t *>(event);
+                if (change->atom == XCB_ATOM_WM_NAME || change->atom == netWmName)
+                    window = change->window;
+                break;
+            }
+            }
             free(event);
-            if (mapped && windowName(x, window) == wanted) {
+            if (window != XCB_WINDOW_NONE && windowName(x, window) == wanted) {
                 const std::chrono::duration<double, std::milli> ms = stop - start;
                 std::printf("%.1f %d\n", ms.count(), int(pid));
                 return 0;
@@ -100,6 +123,7 @@ int main(int argc, char **argv)
         poll(&watch, 1, 100);
     }
     std::fprintf(stderr, "map_timer: no window \"%s\" after 20 s\n", wanted.c_str());
-    kill(pid, SIGTERM);
+    if (running)
+        kill(pid, SIGTERM);
     return 1;
 }

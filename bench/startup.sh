@@ -11,12 +11,12 @@
 # Figures, each the median of RUNS runs:
 # - start-up: from launch to the title window mapped on the display, as the
 #   X server reports it to map_timer (built beside EMPTY_WINDOW);
-# - level start: from the click on level 1 to its game window on screen, the
-#   level tune opened and started, less what the same click and search cost
-#   on a window that is already there (about 100 ms of starting xdotool);
+# - level start: from the click on level 1 to its game window on the display
+#   with the level's caption, as map_timer sees it, starting xdotool for the
+#   click included (the caption is set as the level is loaded and its tune
+#   started, in one step once the window is shown);
 # - memory: VmRSS after a level has been played (a few moves) and left, the
 #   title window and its tune back; the other windows' after as long a wait.
-# The polls of the level start cost a few milliseconds each.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=$(realpath "${1:-$here/build/wingruzon}")
@@ -58,7 +58,7 @@ mkdir -m 700 "$work/runtime"
 unset QT_QPA_PLATFORM
 
 now() { date +%s%N; }
-# wait_window NAME: the id of the visible window called NAME, polling every 2 ms
+# wait_window NAME: the id of the visible window called NAME, once it is there
 wait_window() {
     local w deadline=$(($(now) + 20000000000))
     while [ "$(now)" -lt $deadline ]; do
@@ -70,7 +70,6 @@ wait_window() {
     return 1
 }
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
-ms() { echo $((($2 - $1) / 1000000)); }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The programs are map_timer's children, not this script's: wait until each is
 # gone (a zombie left unreaped counts as gone after a second).
@@ -95,21 +94,10 @@ for run in $(seq "$runs"); do
     sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$w")"
     menu=$((HEIGHT - 226))
-    # What the measuring costs: a click that changes nothing (the bare
-    # background under the numbers) and a search that finds at once. Taken
-    # off the level start, which is measured the same way.
-    xdotool mousemove --sync $((X + 8)) $((Y + menu + 220))
-    t0=$(now)
-    xdotool click 1
-    wait_window "$title" >/dev/null
-    t1=$(now)
-    baseline=$((t1 - t0))
     xdotool mousemove --sync $((X + 16 + 14)) $((Y + menu + 80 + 14))
-    t0=$(now)
-    xdotool click 1
+    read -r took _ < <("$timer" " Уровень 1" xdotool click 1)
+    echo "$took" >>"$work/game-level"
     g=$(wait_window "$level")
-    t1=$(now)
-    ms "$baseline" "$((t1 - t0))" >>"$work/game-level"
     sleep 0.5
     for key in Right Down Left Up Right; do
         xdotool windowfocus --sync "$g" key "$key"
@@ -156,4 +144,4 @@ printf '%-42s %8s %8s %7s\n' "  a window with a menu and a label, ms" "$ts" "$es
 printf '%-42s %8s %8s %7s\n' "VmRSS after a level, MB" "$(mb "$gr")" "$(mb "$er")" "$(ratio "$gr" "$er")"
 printf '%-42s %8s %8s %7s\n' "  an empty window playing the tune, MB" "$(mb "$mr")" "$(mb "$er")" \
     "$(ratio "$mr" "$er")"
-printf '%-42s %8s\n' "level start (click to window), ms" "$gl"
+printf '%-42s %8s\n' "level start (click to its caption), ms" "$gl"
