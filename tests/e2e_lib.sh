@@ -27,7 +27,10 @@ fail() {
 
 e2e_setup() {
     cp -r "$1"/. "$work/"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    # -noreset: by default the server resets when its last client leaves, and
+    # refuses connections meanwhile; a search by xdotool that ends just as the
+    # game connects would leave the game without a display.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     xvfb=$!
     i=0
     while [ ! -s "$work/display" ]; do
