@@ -22,7 +22,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd data && ../$(BUILD)/wingruzon
+	cd $(BUILD)/data && ../wingruzon
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
