@@ -35,10 +35,10 @@ xcb_atom_t atom(xcb_connection_t *x, const char *name)
     return a;
 }
 
-// The window's title: _NET_WM_NAME (UTF-8), else WM_NAME.
-std::string windowName(xcb_connection_t *x, xcb_window_t window)
+// The window's title: _NET_WM_NAME (UTF-8, the atom `netWmName`), else WM_NAME.
+std::string windowName(xcb_connection_t *x, xcb_window_t window, xcb_atom_t netWmName)
 {
-    for (const xcb_atom_t property : {atom(x, "_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+    for (const xcb_atom_t property : {netWmName, xcb_atom_t(XCB_ATOM_WM_NAME)}) {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
             x, xcb_get_property(x, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
             nullptr);
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
             }
             }
             free(event);
-            if (window != XCB_WINDOW_NONE && windowName(x, window) == wanted) {
+            if (window != XCB_WINDOW_NONE && windowName(x, window, netWmName) == wanted) {
                 const std::chrono::duration<double, std::milli> ms = stop - start;
                 std::printf("%.1f %d\n", ms.count(), int(pid));
                 return 0;

@@ -49,7 +49,8 @@ bool isSoundFont(const QString &path)
 class MusicSynth {
 public:
     // Builds the synthesizer for the device's `rate` and `channels` on a
-    // worker thread and loads `fonts` into it. GUI thread, once.
+    // worker thread and loads `fonts` (each already seen to start like a
+    // soundfont) into it. GUI thread, once.
     void startLoading(int rate, int channels, const QStringList &fonts)
     {
         std::lock_guard hold(m_lock);
@@ -168,9 +169,8 @@ private:
             // As loud as SDL_mixer played MIDI at full music volume.
             fluid_synth_set_gain(synth, 1.2f);
             for (const QString &font : fonts) {
-                if (isSoundFont(font) &&
-                    fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) !=
-                        FLUID_FAILED)
+                if (fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) !=
+                    FLUID_FAILED)
                     loaded = true;
             }
         }
