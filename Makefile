@@ -22,7 +22,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd $(BUILD)/data && ../wingruzon
+	cd data && $(abspath $(BUILD))/wingruzon
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
