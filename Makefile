@@ -18,16 +18,19 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
+# The game alone: what make run starts.
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) --target wingruzon -j $(JOBS)
 
 run: build
 	cd data && $(abspath $(BUILD))/wingruzon
 
-test: build
+# The tests, the game and the level tool they run, then every test.
+test: configure
+	cmake --build $(BUILD) --target check -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: configure
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	for b in $(BUILD)/bench/bench_*; do QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $$b; done
 
@@ -45,7 +48,8 @@ bench-solver: configure
 # The Debian package, $(BUILD)/wingruzon_<version>_<arch>.deb; install it with
 # apt-get install ./$(BUILD)/wingruzon_*.deb
 .PHONY: package
-package: build
+package: configure
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 # libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer),

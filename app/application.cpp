@@ -15,12 +15,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return handled;
 }
 
-void Application::setDesktopEntry()
-{
-    QGuiApplication::setDesktopFileName(QStringLiteral(WG_APP_ID));
-}
-
-void Application::setGameIcon()
+void Application::setGameIdentity()
 {
     // Up to 64 pixels: what title bars and task bars draw. Every size goes
     // over the display connection with each window, and the two larger ones
@@ -30,6 +25,7 @@ void Application::setGameIcon()
     for (const int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/wingruzon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral(WG_APP_ID));
 }
 
 } // namespace wg

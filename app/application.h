@@ -13,12 +13,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The name of the game's desktop entry, so that desktops group its
-    // windows under the menu entry; before any window is made.
-    static void setDesktopEntry();
-    // The game's icon on every window and message box, the ones already
-    // made included.
-    static void setGameIcon();
+    // The game's icon on every window and message box, and the name of its
+    // desktop entry, so that desktops group its windows under the menu entry.
+    static void setGameIdentity();
 };
 
 } // namespace wg

@@ -23,20 +23,15 @@ WindowSet::WindowSet()
 {
     m_titleWindow = std::make_unique<TitleWindow>(*m_game, *m_settings, *m_music);
     setHelpOwner(m_titleWindow.get());
-
-    TitleWindow *title = m_titleWindow.get();
-    // Off the way to the title window (the settings file is written, and
-    // synced, at every start); a report of it shows over the window.
-    connect(title, &TitleWindow::starting, this,
-            [this] { guarded([this] { readSettingsAtStart(); }); });
-    connect(title, &TitleWindow::dataFolderFound, this, [this](const QString &folder) {
-        m_dataFolder = folder;
-        if (m_gameWindow)
-            m_gameWindow->setDataFolder(folder);
-    });
-    connect(title, &TitleWindow::levelChosen, this, [this] { gameWindow().exec(); });
-    connect(title, &TitleWindow::optionsRequested, this, [this] { optionsWindow().exec(); });
-    connect(title, &TitleWindow::aboutRequested, this, [this] { aboutBox().exec(); });
+    m_optionsWindow = std::make_unique<OptionsWindow>(*m_settings, *m_tiles, *m_music);
+    // The options window's part of start-up: reported before any window
+    // shows, and the windows are made all the same.
+    guarded([this] { readSettingsAtStart(); });
+    m_optionsWindow->showSettings();
+    m_gameWindow =
+        std::make_unique<GameWindow>(*m_game, *m_tiles, *m_settings, *m_music, *m_sounds);
+    m_aboutBox = std::make_unique<AboutBox>();
+    wire();
 }
 
 WindowSet::~WindowSet() = default;
@@ -51,35 +46,18 @@ void WindowSet::readSettingsAtStart()
     m_settings->writeBackTileSet();
 }
 
-OptionsWindow &WindowSet::optionsWindow()
+void WindowSet::wire()
 {
-    if (!m_optionsWindow)
-        m_optionsWindow = std::make_unique<OptionsWindow>(*m_settings, *m_tiles, *m_music);
-    return *m_optionsWindow;
-}
-
-GameWindow &WindowSet::gameWindow()
-{
-    if (!m_gameWindow) {
-        m_gameWindow =
-            std::make_unique<GameWindow>(*m_game, *m_tiles, *m_settings, *m_music, *m_sounds);
-        m_gameWindow->setDataFolder(m_dataFolder);
-        // The game window takes the title window's place while it shows.
-        connect(m_gameWindow.get(), &GameWindow::levelStarting, m_titleWindow.get(),
-                &QWidget::hide);
-        connect(m_gameWindow.get(), &GameWindow::closed, m_titleWindow.get(), &QWidget::show);
-    }
-    return *m_gameWindow;
-}
-
-AboutBox &WindowSet::aboutBox()
-{
-    if (!m_aboutBox) {
-        m_aboutBox = std::make_unique<AboutBox>();
-        connect(m_aboutBox.get(), &AboutBox::opened, m_titleWindow.get(), &QWidget::hide);
-        connect(m_aboutBox.get(), &AboutBox::closed, m_titleWindow.get(), &QWidget::show);
-    }
-    return *m_aboutBox;
+    TitleWindow *title = m_titleWindow.get();
+    connect(title, &TitleWindow::dataFolderFound, m_gameWindow.get(), &GameWindow::setDataFolder);
+    connect(title, &TitleWindow::levelChosen, m_gameWindow.get(), &QDialog::exec);
+    connect(title, &TitleWindow::optionsRequested, m_optionsWindow.get(), &QDialog::exec);
+    connect(title, &TitleWindow::aboutRequested, m_aboutBox.get(), &QDialog::exec);
+    // The game and about windows take the title window's place while they show.
+    connect(m_gameWindow.get(), &GameWindow::levelStarting, title, &QWidget::hide);
+    connect(m_gameWindow.get(), &GameWindow::closed, title, &QWidget::show);
+    connect(m_aboutBox.get(), &AboutBox::opened, title, &QWidget::hide);
+    connect(m_aboutBox.get(), &AboutBox::closed, title, &QWidget::show);
 }
 
 void WindowSet::showTitleWindow()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 #include <memory>
 
 namespace wg {
@@ -18,16 +17,16 @@ class TitleWindow;
 
 // The program's four windows and what they share: the settings, the tiles,
 // the game being played, the music player and the sound effects. It makes
-// the title window at once, and reads the settings and the tiles when that
-// window is first on screen; the options, game and about windows are made
-// when first needed, so that the title window is up sooner. Each is wired as it is made and kept
-// for the run. The title window is the main window: closing it ends the program.
+// the windows once, in order (title, options, game, about), reads the
+// settings and cuts the tiles as the options window is made, wires the
+// windows together and keeps them for the run. The title window is the main
+// window: closing it ends the program.
 class WindowSet : public QObject {
     Q_OBJECT
 
 public:
-    // A failure while reading the settings or the tiles at start is
-    // reported over the title window and start-up goes on.
+    // A failure while reading the settings or the tiles is reported at
+    // once, before any window shows, and start-up goes on.
     WindowSet();
     ~WindowSet() override;
 
@@ -40,15 +39,13 @@ public:
     MediaPlayer &music() const { return *m_music; }
     SoundEffects &sounds() const { return *m_sounds; }
     TitleWindow &titleWindow() const { return *m_titleWindow; }
-    // Made on the first call.
-    OptionsWindow &optionsWindow();
-    GameWindow &gameWindow();
-    AboutBox &aboutBox();
+    OptionsWindow &optionsWindow() const { return *m_optionsWindow; }
+    GameWindow &gameWindow() const { return *m_gameWindow; }
+    AboutBox &aboutBox() const { return *m_aboutBox; }
 
 private:
     void readSettingsAtStart();
-
-    QString m_dataFolder; // found by the title window once it is up
+    void wire();
 
     // Declared in the order they are made; destroyed last made first.
     std::unique_ptr<Settings> m_settings;

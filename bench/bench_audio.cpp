@@ -65,17 +65,14 @@ void BenchAudio::initTestCase()
         file.write(midiTune(notes));
     }
 
-    // The first open also opens the audio device; timed apart from the rest,
-    // and so is the soundfont's loading, which nothing waits for.
+    // The first open also opens the audio device and loads the soundfont;
+    // timed apart from the rest.
     wg::MediaPlayer player;
     player.setFileName(".\\Music\\short.mid");
     QElapsedTimer timer;
     timer.start();
     player.open();
-    qInfo("first open, audio device included: %.2f ms", timer.nsecsElapsed() / 1e6);
-    timer.restart();
-    wg::waitForSoundFont();
-    qInfo("soundfont loaded on its thread %.2f ms later", timer.nsecsElapsed() / 1e6);
+    qInfo("first open, audio device and soundfont included: %.2f ms", timer.nsecsElapsed() / 1e6);
 }
 
 void BenchAudio::cleanupTestCase()

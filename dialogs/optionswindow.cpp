@@ -55,12 +55,15 @@ OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &mu
     connect(&settings, &Settings::tileSetChanged, this, &OptionsWindow::showTileSet);
     connect(&settings, &Settings::musicChanged, this, &OptionsWindow::showSwitches);
     connect(&settings, &Settings::soundsChanged, this, &OptionsWindow::showSwitches);
+}
 
-    // Built when first needed: it shows what start-up has read and loaded.
+void OptionsWindow::showSettings()
+{
     showSwitches();
     showTiles();
-    if (!tiles.image(Tile::Wall).isNull())
-        showTileSet(settings.tileSet());
+    // The set shows as chosen once its strip has loaded.
+    if (!m_tiles.image(Tile::Wall).isNull())
+        showTileSet(m_settings.tileSet());
 }
 
 void OptionsWindow::buildControls()

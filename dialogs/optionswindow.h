@@ -13,8 +13,8 @@ class Settings;
 class TileSet;
 
 // The options dialog: the tile set, music and sounds. It edits the settings
-// and follows them (start-up reads them before it exists); choosing a set loads its tiles,
-// switching music on or off starts or stops the title tune at once.
+// and follows their changes; choosing a set loads its tiles, switching music
+// on or off starts or stops the title tune at once.
 class OptionsWindow : public QDialog {
     Q_OBJECT
 
@@ -22,6 +22,11 @@ public:
     /* every reference outlives the window */
     OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &music,
                   QWidget *parent = nullptr);
+
+    // Shows the settings and tiles as start-up has read and cut them (start-up
+    // reads them without signals): the switches, the tiles, and the set as
+    // chosen only when its strip has loaded.
+    void showSettings();
 
     static constexpr int HelpContext = 50;
 

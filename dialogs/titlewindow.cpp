@@ -179,7 +179,6 @@ void TitleWindow::showEvent(QShowEvent *event)
 
 void TitleWindow::activate()
 {
-    emit starting();
     emit dataFolderFound(QDir::currentPath());
     m_music.close();
     m_music.setFileName(datafiles::titleTune());

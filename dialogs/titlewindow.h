@@ -42,9 +42,6 @@ public:
     static constexpr int HelpContext = 10;
 
 signals:
-    // Once, when the window is first on screen, before the rest of its
-    // start-up (the title tune): the program's own start-up goes here.
-    void starting();
     // Once, when the window first shows: the folder the data is found in.
     void dataFolderFound(const QString &folder);
     // A level with a file was chosen in the game; open it.

@@ -66,9 +66,7 @@ struct AudioDevice {
     void open()
     {
         tried = true;
-        backend = openAudioBackend(error);
-        if (!backend)
-            return;
+        backend = openAudioBackend();
         error = backend->openDevice();
         const QByteArray fonts = qgetenv("SDL_SOUNDFONTS");
         soundFonts =
@@ -89,12 +87,6 @@ struct AudioDevice {
 QString audioDeviceError()
 {
     return AudioDevice::instance().error;
-}
-
-void waitForSoundFont()
-{
-    if (AudioBackend *backend = AudioDevice::instance().backend)
-        backend->waitForSoundFonts();
 }
 
 MediaPlayer::MediaPlayer()
@@ -129,7 +121,7 @@ void MediaPlayer::open()
     if (tune.isNull())
         throw Failure(QStringLiteral("Not a MIDI file: '%1'").arg(path));
     const QString &fonts = AudioDevice::instance().soundFonts;
-    if (!backend->startSoundFonts(fonts))
+    if (!backend->loadSoundFonts(fonts))
         throw Failure(QStringLiteral("No usable soundfont for MIDI music in '%1'").arg(fonts));
     m_tune = tune;
     m_started = false;

@@ -11,9 +11,8 @@ namespace wg {
 // sound effects play nothing.
 //
 // MIDI tunes are played by one synthesizer for the whole run, mixed into the
-// same device as the sound effects. Its soundfont is loaded once, on a worker
-// thread started by the first open() of a tune: neither that open() nor any later
-// call waits for it.
+// same device as the sound effects. Its soundfont is loaded once, by the first
+// open() of a tune.
 
 // The system's General MIDI soundfont, used for MIDI unless the environment
 // sets SDL_SOUNDFONTS (a list of files separated by ':' or ';').
@@ -22,11 +21,6 @@ inline constexpr const char *DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.
 // Empty while the device is open or not yet tried; otherwise why it could not
 // be opened.
 QString audioDeviceError();
-
-// Blocks until the soundfont has loaded or failed to; returns at once when no
-// tune was ever opened. For tools that render tunes faster than real time;
-// the game never waits.
-void waitForSoundFont();
 
 // Plays one tune at a time: set a file name, open(), play(); close() for silence.
 // All music shares one output stream, so play() on one player silences any
@@ -49,8 +43,7 @@ public:
     // read, "Not a MIDI file: '<path>'", and "No usable soundfont for MIDI
     // music in '<fonts>'"; nothing is open after a failure.
     void open();
-    // Starts the open tune from its beginning and returns at once; a tune
-    // opened before the soundfont has loaded starts as soon as it has. The
+    // Starts the open tune from its beginning and returns at once. The
     // tune plays once: after it has ended, play() starts nothing until the next
     // open(). Does nothing when no tune is open or it has already been started.
     void play();
@@ -58,8 +51,8 @@ public:
     void close();
 
     bool isOpen() const noexcept { return !m_tune.isNull(); }
-    // True from play() until this player's tune has ended or been stopped,
-    // including while it waits for the soundfont. Safe on any thread.
+    // True from play() until this player's tune has ended or been stopped.
+    // Safe on any thread.
     bool isPlaying() const;
 
 private:

@@ -8,10 +8,7 @@
 #include <SDL_mixer.h>
 #include <cstring>
 #include <fluidsynth.h>
-#include <malloc.h>
 #include <mutex>
-#include <sys/resource.h>
-#include <thread>
 
 namespace wg {
 
@@ -40,118 +37,20 @@ bool isSoundFont(const QString &path)
 
 } // namespace
 
-// The one MIDI synthesizer of the run. Three threads meet here: the GUI thread
-// starts and stops tunes, the loader thread builds the synthesizer once, and
-// SDL's audio thread renders it into the music stream. The members below
-// m_lock are touched only with it held. Lock order: SDL's device lock, then
-// m_lock (render() is called with the device locked), so no SDL call is made
-// while m_lock is held.
+// The one MIDI synthesizer of the run. Two threads meet here: the GUI thread
+// builds it and starts and stops tunes, and SDL's audio thread renders it into
+// the music stream. The members below m_lock are touched only with it held.
+// Lock order: SDL's device lock, then m_lock (render() is called with the
+// device locked), so no SDL call is made while m_lock is held.
 class MusicSynth {
 public:
-    // Builds the synthesizer for the device's `rate` and `channels` on a
-    // worker thread and loads `fonts` (each already seen to start like a
-    // soundfont) into it. GUI thread, once.
-    void startLoading(int rate, int channels, const QStringList &fonts)
+    // Builds the synthesizer for the device's `rate` and `channels` and loads
+    // `fonts` (each already seen to start like a soundfont) into it; false
+    // when none loaded. Once.
+    bool load(int rate, int channels, const QStringList &fonts)
     {
-        std::lock_guard hold(m_lock);
-        Q_ASSERT(m_state == State::Idle);
-        m_state = State::Loading;
-        m_channels = channels;
-        m_loader = std::thread(&MusicSynth::load, this, rate, fonts);
-    }
-
-    // GUI thread.
-    void waitUntilLoaded()
-    {
-        if (m_loader.joinable())
-            m_loader.join();
-    }
-
-    // Only the GUI thread leaves the idle state.
-    bool hasStarted()
-    {
-        std::lock_guard hold(m_lock);
-        return m_state != State::Idle;
-    }
-
-    // True when every soundfont failed to load: no tune can ever sound.
-    bool loadFailed()
-    {
-        std::lock_guard hold(m_lock);
-        return m_state == State::Failed;
-    }
-
-    // Starts `tune` from its beginning for `owner`, cutting any other tune;
-    // while the soundfont is still loading the tune waits and starts once it
-    // has.
-    void play(const void *owner, const QByteArray &tune)
-    {
-        std::lock_guard hold(m_lock);
-        dropTune();
-        if (m_state != State::Loading && m_state != State::Ready)
-            return;
-        m_owner = owner;
-        m_waiting = tune;
-        if (m_state == State::Ready)
-            startTune();
-    }
-
-    // Silences `owner`'s tune, if it is the one playing or waiting.
-    void stop(const void *owner)
-    {
-        std::lock_guard hold(m_lock);
-        if (m_owner == owner)
-            dropTune();
-    }
-
-    bool isPlaying(const void *owner)
-    {
-        std::lock_guard hold(m_lock);
-        return m_owner == owner &&
-               (!m_waiting.isNull() ||
-                (m_player && fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING));
-    }
-
-    // SDL_mixer's music hook, on SDL's audio thread: fills `stream` (signed
-    // 16-bit frames of the device's channels) with the tune, or silence. A tune
-    // ends when its last event has played, as SDL_mixer's own MIDI music did.
-    static void SDLCALL render(void *self, Uint8 *stream, int bytes)
-    {
-        auto *synth = static_cast<MusicSynth *>(self);
-        std::memset(stream, 0, size_t(bytes));
-        std::lock_guard hold(synth->m_lock);
-        if (!synth->m_player || fluid_player_get_status(synth->m_player) != FLUID_PLAYER_PLAYING)
-            return;
-        const int channels = synth->m_channels;
-        const int frames = bytes / int(sizeof(Sint16)) / channels;
-        // Left and right into the first two channels; a mono device gets the
-        // right one.
-        fluid_synth_write_s16(synth->m_synth, frames, stream, 0, channels, stream,
-                              channels > 1 ? 1 : 0, channels);
-    }
-
-    // Frees everything; the audio thread must no longer call render().
-    void shutDown()
-    {
-        waitUntilLoaded();
-        std::lock_guard hold(m_lock);
-        dropTune();
-        delete_fluid_synth(m_synth);
-        delete_fluid_settings(m_settings);
-        m_synth = nullptr;
-        m_settings = nullptr;
-        m_state = State::Idle;
-    }
-
-private:
-    enum class State { Idle, Loading, Ready, Failed };
-
-    // The loader thread.
-    void load(int rate, const QStringList &fonts)
-    {
-        // Behind the windows being built and shown at start (on Linux the
-        // nice value is the calling thread's own).
-        setpriority(PRIO_PROCESS, 0, 10);
+        Q_ASSERT(!m_tried);
+        m_tried = true;
         fluid_settings_t *settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", rate);
         // A tune uses a handful of the soundfont's instruments: load each
@@ -177,36 +76,83 @@ private:
         if (!loaded) {
             delete_fluid_synth(synth);
             delete_fluid_settings(settings);
-            synth = nullptr;
-            settings = nullptr;
+            return false;
         }
-        // Reading the soundfont leaves this thread's heap with megabytes of
-        // freed buffers; hand their pages back.
-        malloc_trim(0);
-
         std::lock_guard hold(m_lock);
         m_settings = settings;
         m_synth = synth;
-        m_state = loaded ? State::Ready : State::Failed;
-        if (!loaded)
-            dropTune();
-        else if (!m_waiting.isNull())
-            startTune();
+        m_channels = channels;
+        return true;
     }
 
-    // Starts m_waiting on a new MIDI player; m_lock held, synthesizer ready.
-    void startTune()
+    // True once load() was called, whatever it gave.
+    bool wasTried() const { return m_tried; }
+    bool isLoaded() const { return m_synth != nullptr; }
+
+    // Starts `tune` from its beginning for `owner`, cutting any other tune.
+    // Nothing sounds when no soundfont loaded.
+    void play(const void *owner, const QByteArray &tune)
     {
+        std::lock_guard hold(m_lock);
+        dropTune();
+        if (!m_synth)
+            return;
         m_player = new_fluid_player(m_synth);
-        const bool started = m_player &&
-                             fluid_player_add_mem(m_player, m_waiting.constData(),
-                                                  size_t(m_waiting.size())) == FLUID_OK &&
-                             fluid_player_play(m_player) == FLUID_OK;
-        m_waiting = QByteArray();
-        if (!started)
+        const bool started =
+            m_player &&
+            fluid_player_add_mem(m_player, tune.constData(), size_t(tune.size())) == FLUID_OK &&
+            fluid_player_play(m_player) == FLUID_OK;
+        if (started)
+            m_owner = owner;
+        else
             dropTune();
     }
 
+    // Silences `owner`'s tune, if it is the one playing.
+    void stop(const void *owner)
+    {
+        std::lock_guard hold(m_lock);
+        if (m_owner == owner)
+            dropTune();
+    }
+
+    bool isPlaying(const void *owner)
+    {
+        std::lock_guard hold(m_lock);
+        return m_owner == owner && m_player &&
+               fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING;
+    }
+
+    // SDL_mixer's music hook, on SDL's audio thread: fills `stream` (signed
+    // 16-bit frames of the device's channels) with the tune, or silence. A tune
+    // ends when its last event has played, as SDL_mixer's own MIDI music did.
+    static void SDLCALL render(void *self, Uint8 *stream, int bytes)
+    {
+        auto *synth = static_cast<MusicSynth *>(self);
+        std::memset(stream, 0, size_t(bytes));
+        std::lock_guard hold(synth->m_lock);
+        if (!synth->m_player || fluid_player_get_status(synth->m_player) != FLUID_PLAYER_PLAYING)
+            return;
+        const int channels = synth->m_channels;
+        const int frames = bytes / int(sizeof(Sint16)) / channels;
+        // Left and right into the first two channels; a mono device gets the
+        // right one.
+        fluid_synth_write_s16(synth->m_synth, frames, stream, 0, channels, stream,
+                              channels > 1 ? 1 : 0, channels);
+    }
+
+    // Frees everything; the audio thread must no longer call render().
+    void shutDown()
+    {
+        std::lock_guard hold(m_lock);
+        dropTune();
+        delete_fluid_synth(m_synth);
+        delete_fluid_settings(m_settings);
+        m_synth = nullptr;
+        m_settings = nullptr;
+    }
+
+private:
     // m_lock held.
     void dropTune()
     {
@@ -217,19 +163,16 @@ private:
             // The stopped player leaves its notes sounding.
             fluid_synth_all_sounds_off(m_synth, -1);
         }
-        m_waiting = QByteArray();
         m_owner = nullptr;
     }
 
-    std::thread m_loader;
+    bool m_tried = false; // GUI thread only
     std::mutex m_lock;
-    State m_state = State::Idle;
     int m_channels = 2;
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
-    fluid_player_t *m_player = nullptr; // the tune sounding, once started
-    const void *m_owner = nullptr;      // whose tune sounds or waits
-    QByteArray m_waiting;               // m_owner's tune, until the soundfont has loaded
+    fluid_player_t *m_player = nullptr; // the tune sounding
+    const void *m_owner = nullptr;      // whose tune sounds
 };
 
 // The audio device and what lives on it: SDL2_mixer for the effects, its music
@@ -244,12 +187,10 @@ public:
         return m_state == State::Open ? QString() : m_error;
     }
 
-    bool startSoundFonts(const QString &fonts) override
+    bool loadSoundFonts(const QString &fonts) override
     {
-        if (m_synth.loadFailed())
-            return false;
-        if (m_synth.hasStarted())
-            return true;
+        if (m_synth.wasTried())
+            return m_synth.isLoaded();
         QStringList usable;
         static const QRegularExpression separator(QStringLiteral("[:;]"));
         for (const QString &font : fonts.split(separator, Qt::SkipEmptyParts)) {
@@ -258,11 +199,8 @@ public:
         }
         if (usable.isEmpty())
             return false;
-        m_synth.startLoading(m_rate, m_channels, usable);
-        return true;
+        return m_synth.load(m_rate, m_channels, usable);
     }
-
-    void waitForSoundFonts() override { m_synth.waitUntilLoaded(); }
 
     void playTune(const void *owner, const QByteArray &tune) override { m_synth.play(owner, tune); }
 
@@ -351,7 +289,7 @@ private:
     MusicSynth m_synth;
 };
 
-AudioBackend *makeSdlAudioBackend()
+AudioBackend *openAudioBackend()
 {
     return new SdlAudioBackend;
 }

@@ -65,11 +65,11 @@ QString Settings::tileStripFile() const
 
 void Settings::setTileSet(const QString &tileSet)
 {
-    if (tileSet == m_tileSet)
-        return;
+    const bool changed = tileSet != m_tileSet;
     m_tileSet = tileSet;
     m_file.writeString(GraphicsSection, TileSetKey, m_tileSet);
-    emit tileSetChanged(m_tileSet);
+    if (changed)
+        emit tileSetChanged(m_tileSet);
 }
 
 void Settings::setMusicOn(bool on)

@@ -81,18 +81,19 @@ public:
     // The strip file of the tile set, datafiles::tileStripFile(tileSet()).
     QString tileStripFile() const;
     bool isMusicOn() const { return m_musicOn; }
-    // Stored and shown; the sound effects have never consulted it.
+    // The game window plays its effects only while this is on.
     bool areSoundsOn() const { return m_soundsOn; }
 
-    // Each setter does nothing for the value it already has. Otherwise:
-    //
-    // setTileSet stores the text, writes it, then emits tileSetChanged; the
-    // caller loads the new strip. After a refused write nothing is emitted:
-    // the new text stays, the strip of the old one stays loaded.
+    // setTileSet stores the text and writes it, even when it is the one stored
+    // (a set chosen is always written, so a refused write is always
+    // reported), then emits tileSetChanged if the text changed; the caller
+    // loads the new strip. After a refused write nothing is emitted: the new
+    // text stays, the strip of the old one stays loaded.
     void setTileSet(const QString &tileSet);
-    // setMusicOn and setSoundsOn store the flag, emit musicChanged or
-    // soundsChanged (music starts or stops at once), then write it. After a
-    // refused write the receivers have already followed the new value.
+    // setMusicOn and setSoundsOn do nothing for the flag they already have.
+    // Otherwise they store it, emit musicChanged or soundsChanged, then write
+    // it. After a refused write the receivers have already followed the new
+    // value.
     void setMusicOn(bool on);
     void setSoundsOn(bool on);
 

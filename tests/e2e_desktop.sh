@@ -42,24 +42,6 @@ restore() {
         sleep 0.1
     done
 }
-# open_menu_item N CHECK...: the title's first menu, its N-th item, by the
-# keyboard, until the command CHECK... succeeds (a menu that opens while the
-# window manager is still activating the window may miss the keys)
-open_menu_item() {
-    n=$1; shift
-    tries=0
-    while :; do
-        xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
-        click "$title" 20 $(($(menu_height) / 2))
-        sleep 0.3 # the menu opens
-        k=0; while [ $k -lt "$n" ]; do xdotool key Down; sleep 0.1; k=$((k + 1)); done
-        xdotool key Return
-        t=0
-        while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
-        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu item $n did nothing"
-        xdotool key Escape
-    done
-}
 is_state() { [ "$(wm_state "$1")" = "$2" ]; }
 
 e2e_start "$program"

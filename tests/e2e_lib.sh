@@ -120,6 +120,25 @@ click_level() {
     click '^Win Gruzon 1\.1a$' $((16 + 32 * (($1 - 1) % 7) + 14)) $((m + 80 + 32 * (($1 - 1) / 7) + 14))
 }
 
+# open_menu_item N CHECK...: the title window's first menu, its N-th item, by the
+# keyboard, until the command CHECK... succeeds (a menu that opens while the
+# window manager is still activating the window may miss the keys)
+open_menu_item() {
+    n=$1; shift
+    tries=0
+    while :; do
+        xdotool windowfocus --sync "$(window '^Win Gruzon 1\.1a$')" 2>/dev/null || true
+        click '^Win Gruzon 1\.1a$' 20 $(($(menu_height) / 2))
+        sleep 0.3 # the menu opens
+        k=0; while [ $k -lt "$n" ]; do xdotool key Down; sleep 0.1; k=$((k + 1)); done
+        xdotool key Return
+        t=0
+        while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
+        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu item $n did nothing"
+        xdotool key Escape
+    done
+}
+
 # e2e_finish: waits for the game to end and returns its status
 e2e_finish() {
     i=0

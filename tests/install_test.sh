@@ -52,13 +52,6 @@ for f in graphics/Graphic1.bmp graphics/Graphic2.bmp graphics/Graphic3.bmp \
     [ -f "$data/$f" ] || fail "missing data file $f"
 done
 [ ! -e "$data/Levels/solutions.txt" ] || fail "the levels' solutions are installed"
-# The audio module beside the program; the program itself starts without the
-# audio libraries.
-[ -f "$usr/$libexecdir/wingruzon/wingruzon-audio.so" ] || fail "missing the audio module"
-if readelf -d "$program" | grep -q 'NEEDED.*\(SDL\|fluidsynth\)'; then
-    fail "the program links the audio libraries itself"
-fi
-
 # The desktop entry and the metainfo validate; the entry starts the command in
 # the installed data folder, and the metainfo launches this entry.
 desktop=$usr/$datadir/applications/$app_id.desktop

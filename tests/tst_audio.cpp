@@ -141,7 +141,7 @@ int childDisk()
         }
     }
     // tune.mid: four notes of 0.125 s and the last one's release, about 0.66 s
-    // when heard whole; the soundfont's loading time would be missing from it.
+    // when heard whole.
     const double heard = double(last - first) / channels / rate;
     std::fprintf(stderr, "%lld of %lld samples loud, over %.3f s\n", qlonglong(loud),
                  qlonglong(data.size() / 2), heard);
@@ -150,22 +150,18 @@ int childDisk()
     return heard > 0.6 ? 0 : fail("the tune's beginning was lost");
 }
 
-// A soundfont that looks right but that the synthesizer cannot load: the tune
-// opened before the failure never sounds, and the next Open says why.
-int childFontFailsLate()
+// A soundfont that looks right but that the synthesizer cannot load: every
+// open says why, and no tune is left open.
+int childFontFails()
 {
     wg::MediaPlayer player;
     player.setFileName(".\\Music\\tune.mid");
-    if (const QString error = openError(player); !error.isEmpty())
-        return fail("the first open failed: " + error);
-    player.play();
-    wg::waitForSoundFont();
-    if (player.isPlaying())
-        return fail("a tune plays without a soundfont");
-    const QString error = openError(player);
-    std::fprintf(stderr, "open: %s\n", qPrintable(error));
-    if (!error.contains("soundfont"))
-        return fail("the second open did not name the soundfont");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString error = openError(player);
+        std::fprintf(stderr, "open: %s\n", qPrintable(error));
+        if (!error.contains("soundfont"))
+            return fail("an open did not name the soundfont");
+    }
     return player.isOpen() ? fail("a failed open left a tune") : 0;
 }
 
@@ -201,8 +197,8 @@ int runChild(const QString &mode)
         return childOpenFails(QStringLiteral("nonexistent"), true);
     if (mode == "no-soundfont")
         return childOpenFails(QStringLiteral("soundfont"), false);
-    if (mode == "soundfont-fails-late")
-        return childFontFailsLate();
+    if (mode == "soundfont-fails")
+        return childFontFails();
     return fail("unknown child mode " + mode);
 }
 
@@ -429,7 +425,7 @@ void TestAudio::otherDevices_data()
         << QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw",
                        "SDL_SOUNDFONTS=/nonexistent/none.sf2:" + QString(wg::DefaultSoundFont)};
     QTest::newRow("soundfont broken inside")
-        << "soundfont-fails-late" << QStringList{"SDL_SOUNDFONTS=@hollow.sf2"};
+        << "soundfont-fails" << QStringList{"SDL_SOUNDFONTS=@hollow.sf2"};
 }
 
 void TestAudio::otherDevices()

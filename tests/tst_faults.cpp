@@ -331,6 +331,9 @@ void TestFaults::missingData()
     // A missing strip writes no set number back, and the images stay empty.
     const bool stripMissing = !atStart.filter(QStringLiteral(".bmp")).isEmpty();
     QCOMPARE(tiles().image(wg::Tile::Wall).isNull(), stripMissing);
+    // Its report comes while the windows are made, before the title window shows.
+    if (stripMissing)
+        QCOMPARE(m_watch->seen.first().windowsShown, QStringList());
     if (settings.isEmpty())
         QCOMPARE(readFile(iniPath()),
                  stripMissing ? QByteArray("<none>") : QByteArray("[Graphics]\nSet=1\n"));
@@ -387,8 +390,8 @@ void TestFaults::settingsRefusedAtStart()
     // The write-back of the set number comes after the first cut: the tiles
     // are there, and the game plays.
     QCOMPARE(seen.atStart, QStringList{"Unable to write to Gruzbox.ini."});
-    // Reported over the title window, which is up before the settings are read.
-    QCOMPARE(m_watch->seen.first().windowsShown, QStringList{"Win Gruzon 1.1a"});
+    // Reported while the windows are made, before the title window shows.
+    QCOMPARE(m_watch->seen.first().windowsShown, QStringList());
     QCOMPARE(m_windows->settings().tileSet(), set);
     QVERIFY(!tiles().image(wg::Tile::Wall).isNull());
     QVERIFY(seen.moved);

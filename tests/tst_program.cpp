@@ -99,8 +99,7 @@ void TestProgram::initTestCase()
     m_oldDir = QDir::currentPath();
     wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
     wg::setHelpFile(wg::datafiles::helpFile());
-    wg::Application::setDesktopEntry();
-    wg::Application::setGameIcon();
+    wg::Application::setGameIdentity();
 }
 
 void TestProgram::init()

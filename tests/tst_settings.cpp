@@ -223,6 +223,9 @@ void TestSettings::refusedChange_data()
     QTest::addColumn<int>("announced"); // the tile set is announced only once written
 
     QTest::newRow("tile set") << QByteArray("tileSet") << QVariant(QStringLiteral("2")) << 0;
+    // A set chosen is written even when it is the stored one.
+    QTest::newRow("tile set, the stored one")
+        << QByteArray("tileSet") << QVariant(QStringLiteral("1")) << 0;
     QTest::newRow("music") << QByteArray("musicOn") << QVariant(false) << 1;
     QTest::newRow("sounds") << QByteArray("soundsOn") << QVariant(false) << 1;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config
-  qt6-base-dev qt6-translations-l10n libfontconfig-dev
+  qt6-base-dev qt6-translations-l10n
   libsdl2-mixer-dev
   # MIDI playback: one FluidSynth synthesizer and a General MIDI soundfont
   libfluidsynth-dev timgm6mb-soundfont

@@ -74,9 +74,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Open: %s\n", qPrintable(failure.text()));
         return 1;
     }
-    // At full speed the device would race through the soundfont's loading
-    // time, which a player hears as a short wait before the tune.
-    wg::waitForSoundFont();
     int rate = 0;
     int channels = 0;
     Uint16 format = 0;
