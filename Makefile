@@ -45,8 +45,9 @@ bench-solver: configure
 # The Debian package, $(PACKAGE_BUILD)/wingruzon_<version>_<arch>.deb; install
 # it with apt-get install ./$(PACKAGE_BUILD)/wingruzon_*.deb. Its own build
 # folder, compiled with Debian's flags (hardened: full RELRO, bind-now), builds
-# only what the package holds; file times are the last commit's, so two runs
-# from one commit give the same bytes.
+# only what the package holds; file times, in the package and in the resources
+# built into the program (rcc), are the last commit's, so two runs from one
+# commit give the same bytes.
 PACKAGE_BUILD ?= build-package
 PACKAGED_TARGETS = wingruzon wingruzon-levels wingruzon-audio
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
@@ -60,7 +61,8 @@ package: deps
 	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
 	    -DCMAKE_MODULE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
 	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGED_TARGETS)
+	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
+	    cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGED_TARGETS)
 	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
 
 # libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer),
