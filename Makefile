@@ -61,6 +61,10 @@ package: deps
 	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
 	    -DCMAKE_MODULE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
 	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	@# rcc dates the resources when it runs, so it runs again when the date changes.
+	@echo $(SOURCE_DATE_EPOCH) | cmp -s - $(PACKAGE_BUILD)/source-date-epoch || { \
+	    find $(PACKAGE_BUILD) -name 'qrc_*.cpp' -delete; \
+	    echo $(SOURCE_DATE_EPOCH) >$(PACKAGE_BUILD)/source-date-epoch; }
 	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
 	    cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGED_TARGETS)
 	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
