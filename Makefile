@@ -45,12 +45,31 @@ bench-solver: configure
 	status=$$?; tail -n 1 $(BUILD)/bench-solver.txt; \
 	echo "each level's line: $(BUILD)/bench-solver.txt"; exit $$status
 
-# The Debian package, $(BUILD)/wingruzon_<version>_<arch>.deb; install it with
-# apt-get install ./$(BUILD)/wingruzon_*.deb
+# The Debian package, $(PACKAGE_BUILD)/wingruzon_<version>_<arch>.deb; install
+# it with apt-get install ./$(PACKAGE_BUILD)/wingruzon_*.deb. Its own build
+# folder, compiled with Debian's flags (hardened: full RELRO, bind-now), builds
+# only what the package holds; file times, in the package and in the resources
+# built into the program (rcc), are the last commit's, so two runs from one
+# commit give the same bytes.
+PACKAGE_BUILD ?= build-package
+PACKAGED_TARGETS = wingruzon wingruzon-levels
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
+    dpkg-parsechangelog -l install/changelog -S Timestamp)
+
 .PHONY: package
-package: configure
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && cpack -G DEB
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	@# rcc dates the resources when it runs, so it runs again when the date changes.
+	@echo $(SOURCE_DATE_EPOCH) | cmp -s - $(PACKAGE_BUILD)/source-date-epoch || { \
+	    find $(PACKAGE_BUILD) -name 'qrc_*.cpp' -delete; \
+	    echo $(SOURCE_DATE_EPOCH) >$(PACKAGE_BUILD)/source-date-epoch; }
+	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
+	    cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGED_TARGETS)
+	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
 
 # libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer),
 # each run for FUZZ_SECONDS; fails on any finding.
@@ -72,4 +91,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-package

@@ -31,7 +31,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     setPalette(pal);
 
     addLine(this, QStringLiteral("Win Gruzon"), QRect(92, 28, 155, 29), color::Lime, 24);
-    addLine(this, QStringLiteral("version 1.1a"), QRect(124, 52, 98, 20), color::Lime, 16);
+    addLine(this, QStringLiteral("version " WG_VERSION), QRect(124, 52, 98, 20), color::Lime, 16);
     addLine(this, QStringLiteral("Авторы: команда Win Gruzon"), QRect(80, 80, 181, 13), color::Aqua,
             11);
     addLine(this, QStringLiteral("© 2026"), QRect(136, 96, 64, 17), color::Aqua, 11);

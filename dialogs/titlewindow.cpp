@@ -74,7 +74,7 @@ TitleWindow::TitleWindow(Game &game, const Settings &settings, MediaPlayer &musi
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_game(game), m_settings(settings), m_music(music)
 {
-    setWindowTitle(QStringLiteral("Win Gruzon 1.1a"));
+    setWindowTitle(QStringLiteral("Win Gruzon " WG_VERSION));
     buildControls();
     buildMenu();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TitleWindow::commitData);

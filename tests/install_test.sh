@@ -1,15 +1,16 @@
 #!/bin/sh
-# Installs the game into a temporary DESTDIR with prefix /usr, checks the
-# layout, validates the desktop entry and the metainfo, and starts the
-# installed launcher headless up to the title window and its tune.
+# Builds the Debian package from the build folder, checks it with lintian,
+# its dependencies and its reproducible file times, unpacks it and checks the
+# layout, validates the desktop entry and the metainfo, and starts the game
+# the way its desktop entry does, headless, up to the title window and its
+# tune. Last, a plain install under another prefix gets an entry of its own.
 #
-#   install_test.sh CMAKE BUILD_DIR BINDIR LIBEXECDIR DATADIR
+#   install_test.sh CMAKE CPACK BUILD_DIR
 #
-# BINDIR, LIBEXECDIR and DATADIR are the build's GNUInstallDirs values
-# (relative to the prefix). Needs desktop-file-validate and appstreamcli.
+# Needs lintian, dpkg-dev, desktop-file-validate and appstreamcli.
 set -eu
 
-cmake=$1 build=$2 bindir=$3 libexecdir=$4 datadir=$5
+cmake=$1 cpack=$2 build=$3
 app_id=io.github.wingruzon.wingruzon
 
 work=$(mktemp -d)
@@ -30,17 +31,47 @@ fail() {
     exit 1
 }
 
+# File times come from SOURCE_DATE_EPOCH, so they say nothing of the build.
+epoch=1700000000
+(cd "$build" && SOURCE_DATE_EPOCH=$epoch "$cpack" -G DEB -B "$work/package") >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(echo "$work"/package/wingruzon_*.deb)
+[ -f "$deb" ] || fail "no package built"
+
+lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log"; fail "lintian"; }
+
+# The X11 platform plugin, without which no window opens, comes from a
+# package the program depends on; the Wayland one is recommended.
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+xcb=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | sed 's/:.*//')
+for p in "$xcb" timgm6mb-soundfont fonts-liberation2; do
+    echo ", $depends," | grep -q ", $p[ ,]" || fail "Depends: lacks $p ($depends)"
+done
+echo ", $recommends," | grep -q ", qt6-wayland[ ,]" || fail "Recommends: lacks qt6-wayland"
+
+# Every member and file of the package carries the same fixed time.
+stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
+{
+    dpkg-deb --ctrl-tarfile "$deb" | tar -tv --full-time --utc
+    dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc
+} >"$work/times.txt"
+if grep -v " $stamp" "$work/times.txt"; then
+    fail "files not dated SOURCE_DATE_EPOCH"
+fi
+ar tv "$deb" | grep -v "$(LC_ALL=C date -u -d "@$epoch" '+%b %e %H:%M %Y')" &&
+    fail "package members not dated SOURCE_DATE_EPOCH"
+
 root=$work/root
-DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$work/install.log" ||
-    { cat "$work/install.log"; fail "cmake --install"; }
-
+dpkg-deb -x "$deb" "$root"
 usr=$root/usr
-data=$usr/$datadir/wingruzon
-program=$usr/$libexecdir/wingruzon/wingruzon
+data=$usr/share/games/wingruzon
+program=$usr/libexec/wingruzon/wingruzon
 
-# Layout: commands on the PATH, the program in its private folder, the data
-# folders beside each other as the program names them.
-for f in "$usr/$bindir/wingruzon" "$usr/$bindir/wingruzon-levels" "$program"; do
+# Layout: the commands where Debian puts a game's, the program in its
+# private folder, the data folders beside each other as the program names them.
+for f in "$usr/games/wingruzon" "$usr/games/wingruzon-levels" "$program"; do
     [ -f "$f" ] && [ -x "$f" ] || fail "missing executable ${f#"$root"}"
 done
 for n in $(seq 1 28); do
@@ -52,17 +83,20 @@ for f in graphics/Graphic1.bmp graphics/Graphic2.bmp graphics/Graphic3.bmp \
     [ -f "$data/$f" ] || fail "missing data file $f"
 done
 [ ! -e "$data/Levels/solutions.txt" ] || fail "the levels' solutions are installed"
-# The desktop entry and the metainfo validate; the entry starts the command in
-# the installed data folder, and the metainfo launches this entry.
-desktop=$usr/$datadir/applications/$app_id.desktop
-metainfo=$usr/$datadir/metainfo/$app_id.metainfo.xml
+# The desktop entry and the metainfo validate; the entry starts the launcher
+# by its full name (a desktop session's PATH may lack /usr/games) in the data
+# folder, and the metainfo launches this entry.
+desktop=$usr/share/applications/$app_id.desktop
+metainfo=$usr/share/metainfo/$app_id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
-grep -qx "Path=/usr/$datadir/wingruzon" "$desktop" || fail "desktop entry: wrong Path= line"
-grep -qx "Exec=wingruzon" "$desktop" || fail "desktop entry: wrong Exec= line"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+path_line=$(sed -n 's/^Path=//p' "$desktop")
+[ "$exec_line" = /usr/games/wingruzon ] || fail "desktop entry: Exec=$exec_line"
+[ "$path_line" = /usr/share/games/wingruzon ] || fail "desktop entry: Path=$path_line"
 grep -qx "Categories=Game;LogicGame;" "$desktop" || fail "desktop entry: not in the games menu"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for s in 16 32 48 64 128 256; do
-    [ -f "$usr/$datadir/icons/hicolor/${s}x$s/apps/$icon.png" ] || fail "missing ${s}px icon $icon"
+    [ -f "$usr/share/icons/hicolor/${s}x$s/apps/$icon.png" ] || fail "missing ${s}px icon $icon"
 done
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log"; fail "appstreamcli validate"; }
@@ -71,16 +105,17 @@ appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch $app_id.desktop"
 
-# The installed launcher, started from elsewhere, runs the installed program
-# inside the data folder. The options window writes the tile set number to
+# The desktop entry's command, started as the entry says, in an empty home,
+# runs the installed program inside the data folder. The options window writes the tile set number to
 # the settings file only after it has read its tile strip by a relative name,
 # so the "Set" key shows the data was found; the title window follows it, and
-# then its tune, through the audio module, into SDL's disk driver's file.
+# then its tune into SDL's disk driver's file.
 config=$work/config
 mkdir -p "$config"
-cd "$work"
-XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk \
-    SDL_DISKAUDIOFILE="$work/audio.raw" "$usr/$bindir/wingruzon" >"$work/game.log" 2>&1 &
+mkdir -p "$work/home"
+cd "$root$path_line"
+HOME=$work/home XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$work/audio.raw" "$root$exec_line" >"$work/game.log" 2>&1 &
 pid=$!
 waited=0
 until grep -qi '^ *set *=' "$config/Gruzbox.ini" 2>/dev/null; do
@@ -102,4 +137,18 @@ until od -An -tx1 -v "$work/audio.raw" 2>/dev/null | grep -q '[1-9a-f]'; do
 done
 sleep 2
 kill -0 "$pid" 2>/dev/null || { cat "$work/game.log"; fail "the game ended on its own"; }
-echo "installed layout, desktop entry, metainfo, launcher and sound: OK"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+# A plain install under another prefix: its desktop entry names its own
+# launcher and data folder, both there.
+prefix=$work/home/.local
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" ||
+    { cat "$work/install.log"; fail "cmake --install"; }
+desktop=$prefix/share/applications/$app_id.desktop
+grep -qx "Exec=$prefix/games/wingruzon" "$desktop" || fail "$desktop: wrong Exec= line"
+grep -qx "Path=$prefix/share/games/wingruzon" "$desktop" || fail "$desktop: wrong Path= line"
+[ -x "$prefix/games/wingruzon" ] && [ -f "$prefix/share/games/wingruzon/Levels/St1.lev" ] ||
+    fail "no launcher or data under $prefix"
+echo "package, lintian, layout, desktop entry, metainfo, launcher and sound: OK"

@@ -21,8 +21,9 @@ packages=(
   # install checks
   desktop-file-utils appstream
   fonts-dejavu-core fonts-liberation2
-  # make package (CPack finds library dependencies with dpkg-shlibdeps)
-  dpkg-dev file
+  # make package (CPack finds library dependencies with dpkg-shlibdeps; the
+  # package is built with dpkg-buildflags' flags and checked with lintian)
+  dpkg-dev file lintian
 )
 
 missing=()
