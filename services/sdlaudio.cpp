@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 #include <cstring>
 #include <fluidsynth.h>
+#include <malloc.h>
 #include <mutex>
 
 namespace wg {
@@ -78,6 +79,9 @@ public:
             delete_fluid_settings(settings);
             return false;
         }
+        // Reading the soundfont leaves megabytes of freed buffers on the heap;
+        // handing their pages back keeps the game 2 MB smaller (bench/startup.sh).
+        malloc_trim(0);
         std::lock_guard hold(m_lock);
         m_settings = settings;
         m_synth = synth;
