@@ -54,6 +54,10 @@ private slots:
     void openSquare();
     void boxChanges_data();
     void boxChanges();
+    void targetPlaces_data();
+    void targetPlaces();
+    void walkableSpan();
+    void outline();
 
 private:
     static void levels();
@@ -246,6 +250,44 @@ void TestLevels::boxChanges()
     const wg::Puzzle puzzle = fixture::puzzle(rows);
     QCOMPARE(wg::levels::boxChanges(puzzle, lurd.toStdString()), changes);
     QCOMPARE(wg::levels::boxLines(puzzle, lurd.toStdString()), lines);
+}
+
+void TestLevels::targetPlaces_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("places");
+    QTest::newRow("one place") << "111111|154441|111111" << 1;
+    // A box on a target place is a target place too.
+    QTest::newRow("a block with a box on it") << "11111|15441|12461|11111" << 1;
+    QTest::newRow("touching at a corner") << "11111|15421|12241|11111" << 1;
+    QTest::newRow("two niches between pillars") << "1111111|1412141|1252221|1111111" << 2;
+    QTest::newRow("three corridor ends") << "1111111|1422241|1215121|1114111" << 3;
+}
+
+void TestLevels::targetPlaces()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, places);
+    QCOMPARE(wg::levels::targetPlaces(fixture::puzzle(rows).board), places);
+}
+
+void TestLevels::walkableSpan()
+{
+    // Walls do not count, and neither do the spaces outside.
+    const wg::Puzzle p = fixture::puzzle(QStringLiteral("1111111|1522211|1232221|1111241|   1111"));
+    QCOMPARE(wg::levels::walkableSpan(p.board), std::make_pair(5, 3));
+}
+
+void TestLevels::outline()
+{
+    // The same silhouette with other insides, shifted on the board: one outline.
+    const wg::Puzzle a = fixture::puzzle(QStringLiteral("11111|15231|12141|11111"));
+    const wg::Puzzle b = fixture::puzzle(QStringLiteral("      |  11111|  14421|  12251|  11111"));
+    QCOMPARE(wg::levels::outline(a.board), "#####|#####|#####|#####|");
+    QCOMPARE(wg::levels::outline(a.board), wg::levels::outline(b.board));
+    // Another silhouette.
+    const wg::Puzzle c = fixture::puzzle(QStringLiteral("1111  |15211 |122211|111111"));
+    QCOMPARE(wg::levels::outline(c.board), "####..|#####.|######|######|");
 }
 
 QTEST_GUILESS_MAIN(TestLevels)

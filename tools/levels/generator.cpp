@@ -487,7 +487,6 @@ private:
 
         for (int i = 0; i < m_w * m_h; ++i)
             onTarget += m_box[i] && m_target[i];
-        if (getenv("DBG")) fprintf(stderr, "onTarget %d\n", onTarget);
         if (!m_p.drawnBoxes && onTarget > m_p.boxes / 4)
             return std::nullopt;
         if (!m_p.drawnBoxes || m_target[m_player])
