@@ -50,6 +50,8 @@ private slots:
     void rated();
     void curve();
     void allDifferent();
+    void targetsSpread();
+    void boardUsed();
     void openSquare_data();
     void openSquare();
     void boxChanges_data();
@@ -173,8 +175,10 @@ void TestLevels::curve()
     }
     // The first three teach: one push, going round a box, two boxes.
     QCOMPARE(std::vector<int>(boxes.begin(), boxes.begin() + 3), (std::vector<int>{1, 1, 2}));
+    // The summit: the last five hold 8 to 12 boxes and need 80 pushes or more.
     for (int i = LevelCount - 5; i < LevelCount; ++i) {
-        QVERIFY2(boxes[i] >= 6, qPrintable(QStringLiteral("level %1").arg(i + 1)));
+        QVERIFY2(boxes[i] >= 8 && boxes[i] <= 12,
+                 qPrintable(QStringLiteral("level %1: %2 boxes").arg(i + 1).arg(boxes[i])));
         QVERIFY2(pushes[i] >= 80, qPrintable(QStringLiteral("level %1").arg(i + 1)));
     }
     for (int i = 1; i < LevelCount; ++i) {
@@ -204,6 +208,44 @@ void TestLevels::allDifferent()
         for (int r = top; r <= bottom; ++r)
             shape += QByteArray(&cells[wg::cellIndex(left, r)], right - left + 1) + '|';
         QVERIFY2(seen.insert(shape).second, qPrintable(QStringLiteral("level %1").arg(n)));
+    }
+}
+
+void TestLevels::targetsSpread()
+{
+    // Goals that are not always one storage room: of levels 11 on, at most
+    // six keep all their target places in one block.
+    QStringList oneBlock;
+    for (int n = 11; n <= LevelCount; ++n) {
+        wg::Puzzle puzzle;
+        wg::loadLevel(puzzle, n);
+        const int places = wg::levels::targetPlaces(puzzle.board);
+        QVERIFY2(places >= 1, qPrintable(QStringLiteral("level %1").arg(n)));
+        if (places == 1)
+            oneBlock << QString::number(n);
+    }
+    QVERIFY2(oneBlock.size() <= 6, qPrintable(QStringLiteral("one block: levels %1")
+                                                  .arg(oneBlock.join(QStringLiteral(", ")))));
+}
+
+void TestLevels::boardUsed()
+{
+    // From level 15 on each level spans at least 12x7 cells inside its
+    // walls, the last five at least 16x9; and no two levels share an outline.
+    std::map<std::string, int> outlines;
+    for (int n = 1; n <= LevelCount; ++n) {
+        wg::Puzzle puzzle;
+        wg::loadLevel(puzzle, n);
+        const auto [width, height] = wg::levels::walkableSpan(puzzle.board);
+        const QString what = QStringLiteral("level %1 spans %2x%3").arg(n).arg(width).arg(height);
+        if (n > LevelCount - 5)
+            QVERIFY2(width >= 16 && height >= 9, qPrintable(what));
+        else if (n >= 15)
+            QVERIFY2(width >= 12 && height >= 7, qPrintable(what));
+        const auto [at, fresh] = outlines.emplace(wg::levels::outline(puzzle.board), n);
+        QVERIFY2(fresh, qPrintable(QStringLiteral("levels %1 and %2 have the same outline")
+                                       .arg(at->second)
+                                       .arg(n)));
     }
 }
 

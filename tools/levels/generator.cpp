@@ -59,6 +59,7 @@ struct Params {
     int beam = 0;                 // > 0: the pulls are a beam search of this width (beamPull)
     int tangle = 0;               // random pulls after the beam search
     int slack = 0;                // per cent below the farthest that the beam may end at
+    int room = 0;                 // beam score of each cell the player can reach (a step out: 8)
 };
 
 // How much the boxes interplay: the solution turning to another box weighs
@@ -362,6 +363,17 @@ private:
                         std::sort(child.boxes.begin(), child.boxes.end());
                         for (const int b : child.boxes)
                             child.score += far[b] * 8;
+                        // The room the player keeps counts too: a beam of
+                        // players shut in corners ends early.
+                        m_box[i] = 0;
+                        m_box[p] = 1;
+                        const int player = m_player;
+                        m_player = q;
+                        const std::vector<uint8_t> room = reach();
+                        child.score += int(std::count(room.begin(), room.end(), 1)) * m_p.room;
+                        m_player = player;
+                        m_box[p] = 0;
+                        m_box[i] = 1;
                         child.score += rand(0, 7);
                         next.push_back(std::move(child));
                     }
@@ -371,6 +383,7 @@ private:
                 if (next.size() >= before + 3)
                     candidates.push_back(s);
             }
+            // A beam whose every player is shut in ends the search.
             if (next.empty())
                 break;
             std::sort(next.begin(), next.end(), [](const State &a, const State &b) {
@@ -622,6 +635,7 @@ int main(int argc, char **argv)
     const auto beam = option("beam", "pulls as a beam search this wide", "W");
     const auto tangle = option("tangle", "random pulls after the beam search", "K");
     const auto slack = option("slack", "per cent below the farthest the beam may end", "P");
+    const auto room = option("room", "beam score of a cell the player reaches", "R");
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("each attempt's outcome on stderr"));
     parser.addOption(verbose);
@@ -659,6 +673,7 @@ int main(int argc, char **argv)
     read(beam, &p.beam);
     read(tangle, &p.tangle);
     read(slack, &p.slack);
+    read(room, &p.room);
     p.verbose = parser.isSet(verbose);
     if (parser.isSet(layout)) {
         int n = 0;
