@@ -3,6 +3,7 @@
 //   wingruzon-levelgen --boxes N --pushes MIN,MAX --size W,H [--seed S] [--tries T]
 //                      [--cells-per-box K] [--min-changes X]
 //   wingruzon-levelgen --layout FILE [--level N] --pushes MIN,MAX [--seed S] ...
+//                      [--pulls K] [--beam W [--slack P] [--room R] [--tangle T]]
 //
 // A warehouse is carved from a few overlapping rooms with some pillars; the
 // boxes start on their target places and the player pulls them away at
@@ -15,6 +16,9 @@
 // the '@' only marks the inside; with boxes drawn (one per place), the pulls
 // start from the drawn level itself, which must be solvable, and --pulls
 // says how many are played, so the generator searches around a drawn idea.
+// --beam W plays the pulls as a beam search that keeps the W positions whose
+// boxes stand farthest from the places (beamPull), so boxes start far away
+// even behind one-cell doors.
 // The solver then measures the push-optimal length; of the layouts whose
 // length falls in [MIN, MAX] and whose solution changes boxes at least
 // --min-changes times per box, the best scored over all tries (box changes
