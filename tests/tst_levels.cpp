@@ -50,10 +50,16 @@ private slots:
     void rated();
     void curve();
     void allDifferent();
+    void targetsSpread();
+    void boardUsed();
     void openSquare_data();
     void openSquare();
     void boxChanges_data();
     void boxChanges();
+    void targetPlaces_data();
+    void targetPlaces();
+    void walkableSpan();
+    void outline();
 
 private:
     static void levels();
@@ -169,8 +175,10 @@ void TestLevels::curve()
     }
     // The first three teach: one push, going round a box, two boxes.
     QCOMPARE(std::vector<int>(boxes.begin(), boxes.begin() + 3), (std::vector<int>{1, 1, 2}));
+    // The summit: the last five hold 8 to 12 boxes and need 80 pushes or more.
     for (int i = LevelCount - 5; i < LevelCount; ++i) {
-        QVERIFY2(boxes[i] >= 6, qPrintable(QStringLiteral("level %1").arg(i + 1)));
+        QVERIFY2(boxes[i] >= 8 && boxes[i] <= 12,
+                 qPrintable(QStringLiteral("level %1: %2 boxes").arg(i + 1).arg(boxes[i])));
         QVERIFY2(pushes[i] >= 80, qPrintable(QStringLiteral("level %1").arg(i + 1)));
     }
     for (int i = 1; i < LevelCount; ++i) {
@@ -200,6 +208,44 @@ void TestLevels::allDifferent()
         for (int r = top; r <= bottom; ++r)
             shape += QByteArray(&cells[wg::cellIndex(left, r)], right - left + 1) + '|';
         QVERIFY2(seen.insert(shape).second, qPrintable(QStringLiteral("level %1").arg(n)));
+    }
+}
+
+void TestLevels::targetsSpread()
+{
+    // Goals that are not always one storage room: of levels 11 on, at most
+    // six keep all their target places in one block.
+    QStringList oneBlock;
+    for (int n = 11; n <= LevelCount; ++n) {
+        wg::Puzzle puzzle;
+        wg::loadLevel(puzzle, n);
+        const int places = wg::levels::targetPlaces(puzzle.board);
+        QVERIFY2(places >= 1, qPrintable(QStringLiteral("level %1").arg(n)));
+        if (places == 1)
+            oneBlock << QString::number(n);
+    }
+    QVERIFY2(oneBlock.size() <= 6, qPrintable(QStringLiteral("one block: levels %1")
+                                                  .arg(oneBlock.join(QStringLiteral(", ")))));
+}
+
+void TestLevels::boardUsed()
+{
+    // From level 15 on each level spans at least 12x7 cells inside its
+    // walls, the last five at least 16x9; and no two levels share an outline.
+    std::map<std::string, int> outlines;
+    for (int n = 1; n <= LevelCount; ++n) {
+        wg::Puzzle puzzle;
+        wg::loadLevel(puzzle, n);
+        const auto [width, height] = wg::levels::walkableSpan(puzzle.board);
+        const QString what = QStringLiteral("level %1 spans %2x%3").arg(n).arg(width).arg(height);
+        if (n > LevelCount - 5)
+            QVERIFY2(width >= 16 && height >= 9, qPrintable(what));
+        else if (n >= 15)
+            QVERIFY2(width >= 12 && height >= 7, qPrintable(what));
+        const auto [at, fresh] = outlines.emplace(wg::levels::outline(puzzle.board), n);
+        QVERIFY2(fresh, qPrintable(QStringLiteral("levels %1 and %2 have the same outline")
+                                       .arg(at->second)
+                                       .arg(n)));
     }
 }
 
@@ -246,6 +292,44 @@ void TestLevels::boxChanges()
     const wg::Puzzle puzzle = fixture::puzzle(rows);
     QCOMPARE(wg::levels::boxChanges(puzzle, lurd.toStdString()), changes);
     QCOMPARE(wg::levels::boxLines(puzzle, lurd.toStdString()), lines);
+}
+
+void TestLevels::targetPlaces_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("places");
+    QTest::newRow("one place") << "111111|154441|111111" << 1;
+    // A box on a target place is a target place too.
+    QTest::newRow("a block with a box on it") << "11111|15441|12461|11111" << 1;
+    QTest::newRow("touching at a corner") << "11111|15421|12241|11111" << 1;
+    QTest::newRow("two niches between pillars") << "1111111|1412141|1252221|1111111" << 2;
+    QTest::newRow("three corridor ends") << "1111111|1422241|1215121|1114111" << 3;
+}
+
+void TestLevels::targetPlaces()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, places);
+    QCOMPARE(wg::levels::targetPlaces(fixture::puzzle(rows).board), places);
+}
+
+void TestLevels::walkableSpan()
+{
+    // Walls do not count, and neither do the spaces outside.
+    const wg::Puzzle p = fixture::puzzle(QStringLiteral("1111111|1522211|1232221|1111241|   1111"));
+    QCOMPARE(wg::levels::walkableSpan(p.board), std::make_pair(5, 3));
+}
+
+void TestLevels::outline()
+{
+    // The same silhouette with other insides, shifted on the board: one outline.
+    const wg::Puzzle a = fixture::puzzle(QStringLiteral("11111|15231|12141|11111"));
+    const wg::Puzzle b = fixture::puzzle(QStringLiteral("      |  11111|  14421|  12251|  11111"));
+    QCOMPARE(wg::levels::outline(a.board), "#####|#####|#####|#####|");
+    QCOMPARE(wg::levels::outline(a.board), wg::levels::outline(b.board));
+    // Another silhouette.
+    const wg::Puzzle c = fixture::puzzle(QStringLiteral("1111  |15211 |122211|111111"));
+    QCOMPARE(wg::levels::outline(c.board), "####..|#####.|######|######|");
 }
 
 QTEST_GUILESS_MAIN(TestLevels)

@@ -2,12 +2,23 @@
 //
 //   wingruzon-levelgen --boxes N --pushes MIN,MAX --size W,H [--seed S] [--tries T]
 //                      [--cells-per-box K] [--min-changes X]
+//   wingruzon-levelgen --layout FILE [--level N] --pushes MIN,MAX [--seed S] ...
+//                      [--pulls K] [--beam W [--slack P] [--room R] [--tangle T]]
 //
 // A warehouse is carved from a few overlapping rooms with some pillars; the
 // boxes start on their target places and the player pulls them away at
 // random (a pull is a push played backwards, so every box can get home).
 // Open halls are refused: pillars go where a 4x4 block of floor would be,
 // and the floor is cut down to --cells-per-box cells per box.
+// With --layout the warehouse is drawn by hand instead: the plain text level
+// of FILE whose title starts with N (or its only level) gives the walls and
+// the target places. Without boxes drawn, the boxes start on the places and
+// the '@' only marks the inside; with boxes drawn (one per place), the pulls
+// start from the drawn level itself, which must be solvable, and --pulls
+// says how many are played, so the generator searches around a drawn idea.
+// --beam W plays the pulls as a beam search that keeps the W positions whose
+// boxes stand farthest from the places (beamPull), so boxes start far away
+// even behind one-cell doors.
 // The solver then measures the push-optimal length; of the layouts whose
 // length falls in [MIN, MAX] and whose solution changes boxes at least
 // --min-changes times per box, the best scored over all tries (box changes
@@ -21,6 +32,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -45,6 +57,13 @@ struct Params {
     int outward = 8;       // weight of a pull away from the targets, against 1 for one towards them
     int cellsPerBox = 10;  // at most this many floor cells per box
     double minChanges = 0; // box changes per box the solution must make at least
+    std::optional<Puzzle> layout; // a drawn warehouse: walls and target places
+    bool drawnBoxes = false;      // the layout's boxes and player are the start of the pulls
+    int pulls = -1;               // pulls played; -1: three to five times the most pushes
+    int beam = 0;                 // > 0: the pulls are a beam search of this width (beamPull)
+    int tangle = 0;               // random pulls after the beam search
+    int slack = 0;                // per cent below the farthest that the beam may end at
+    int room = 0;                 // beam score of each cell the player can reach (a step out: 8)
 };
 
 // How much the boxes interplay: the solution turning to another box weighs
@@ -64,11 +83,22 @@ public:
     // One attempt; nothing when the layout does not work out.
     std::optional<Puzzle> attempt()
     {
-        if (!carve())
-            return std::nullopt;
-        if (!placeTargets())
-            return std::nullopt;
-        pullAway();
+        if (m_p.layout) {
+            takeLayout();
+        } else {
+            if (!carve())
+                return std::nullopt;
+            if (!placeTargets())
+                return std::nullopt;
+        }
+        if (m_p.beam > 0) {
+            beamPull();
+            if (m_p.tangle > 0)
+                pullAway(m_p.tangle);
+        } else {
+            pullAway(m_p.pulls >= 0 ? m_p.pulls
+                                    : m_p.maxPushes * 3 + rand(0, m_p.maxPushes * 2));
+        }
         return finish();
     }
 
@@ -195,6 +225,28 @@ private:
         return false;
     }
 
+    // The drawn warehouse, on the whole board: its walkable cells are the
+    // floor, its target places hold the boxes, the player starts anywhere free.
+    void takeLayout()
+    {
+        m_w = BoardCols;
+        m_h = BoardRows;
+        m_floor.assign(m_w * m_h, 0);
+        m_target.assign(m_w * m_h, 0);
+        m_box.assign(m_w * m_h, 0);
+        std::vector<int> free;
+        for (int i = 0; i < m_w * m_h; ++i) {
+            const char code = m_p.layout->board[i];
+            m_floor[i] = code >= CellFloor && code <= CellBoxOnTarget;
+            m_target[i] = code == CellTarget || code == CellBoxOnTarget;
+            m_box[i] = code == CellBox || code == CellBoxOnTarget;
+            if (m_floor[i] && !m_target[i] && !m_box[i])
+                free.push_back(i);
+        }
+        m_player = m_p.drawnBoxes ? cellIndex(m_p.layout->playerX, m_p.layout->playerY)
+                                  : free[rand(0, int(free.size()) - 1)];
+    }
+
     // Targets in a loose cluster around a random floor cell.
     bool placeTargets()
     {
@@ -246,10 +298,133 @@ private:
         return seen;
     }
 
+    // Steps from the nearest target place over the floor, for every cell.
+    std::vector<int> stepsFromTargets() const
+    {
+        std::vector<int> far(m_w * m_h, -1);
+        std::vector<int> open;
+        for (int i = 0; i < m_w * m_h; ++i) {
+            if (m_target[i]) {
+                far[i] = 0;
+                open.push_back(i);
+            }
+        }
+        for (size_t k = 0; k < open.size(); ++k) {
+            const int c = open[k] % m_w, r = open[k] / m_w;
+            for (int d = 0; d < 4; ++d) {
+                const int nc = c + Dx[d], nr = r + Dy[d];
+                if (floorAt(nc, nr) && far[nr * m_w + nc] < 0) {
+                    far[nr * m_w + nc] = far[open[k]] + 1;
+                    open.push_back(nr * m_w + nc);
+                }
+            }
+        }
+        return far;
+    }
+
+    // Pulls as a beam search rather than a random walk: of all the positions
+    // one pull away from those kept, the `beam` farthest from the target
+    // places (their boxes' steps from the nearest place, summed, plus a
+    // little noise from the seed) are kept, for `pulls` rounds. A random walk
+    // seldom brings boxes far through one-cell doors; this does, so the
+    // boxes start across the warehouse from their places.
+    void beamPull()
+    {
+        struct State {
+            std::vector<int> boxes; // sorted cells
+            int player;
+            int score;
+        };
+        const std::vector<int> far = stepsFromTargets();
+        std::vector<State> beam(1);
+        for (int i = 0; i < m_w * m_h; ++i)
+            if (m_box[i])
+                beam[0].boxes.push_back(i);
+        beam[0].player = m_player;
+        std::vector<State> candidates;
+        const int rounds = m_p.pulls >= 0 ? m_p.pulls : 100;
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<State> next;
+            for (const State &s : beam) {
+                std::fill(m_box.begin(), m_box.end(), 0);
+                for (const int b : s.boxes)
+                    m_box[b] = 1;
+                m_player = s.player;
+                const std::vector<uint8_t> seen = reach();
+                const size_t before = next.size();
+                for (size_t k = 0; k < s.boxes.size(); ++k) {
+                    const int i = s.boxes[k], c = i % m_w, r = i / m_w;
+                    for (int d = 0; d < 4; ++d) {
+                        const int pc = c + Dx[d], pr = r + Dy[d];
+                        const int qc = pc + Dx[d], qr = pr + Dy[d];
+                        if (!floorAt(pc, pr) || !floorAt(qc, qr))
+                            continue;
+                        const int p = pr * m_w + pc, q = qr * m_w + qc;
+                        if (!seen[p] || m_box[q])
+                            continue;
+                        State child{s.boxes, q, 0};
+                        child.boxes[k] = p;
+                        std::sort(child.boxes.begin(), child.boxes.end());
+                        for (const int b : child.boxes)
+                            child.score += far[b] * 8;
+                        // The room the player keeps counts too: a beam of
+                        // players shut in corners ends early.
+                        m_box[i] = 0;
+                        m_box[p] = 1;
+                        const int player = m_player;
+                        m_player = q;
+                        const std::vector<uint8_t> room = reach();
+                        child.score += int(std::count(room.begin(), room.end(), 1)) * m_p.room;
+                        m_player = player;
+                        m_box[p] = 0;
+                        m_box[i] = 1;
+                        child.score += rand(0, 7);
+                        next.push_back(std::move(child));
+                    }
+                }
+                // A candidate only when the player can still pull a few ways:
+                // not shut in.
+                if (next.size() >= before + 3)
+                    candidates.push_back(s);
+            }
+            // A beam whose every player is shut in ends the search.
+            if (next.empty())
+                break;
+            std::sort(next.begin(), next.end(), [](const State &a, const State &b) {
+                return a.score != b.score ? a.score > b.score
+                       : a.boxes != b.boxes ? a.boxes < b.boxes
+                                            : a.player < b.player;
+            });
+            beam.clear();
+            for (State &s : next) {
+                if (int(beam.size()) >= m_p.beam)
+                    break;
+                if (!beam.empty() && beam.back().boxes == s.boxes && beam.back().player == s.player)
+                    continue;
+                beam.push_back(std::move(s));
+            }
+        }
+        // One of the candidates within --slack per cent of the farthest.
+        State best = beam[0];
+        int top = 0;
+        for (const State &c : candidates)
+            top = std::max(top, c.score);
+        std::vector<const State *> near;
+        for (const State &c : candidates)
+            if (c.score * 100 >= top * (100 - m_p.slack))
+                near.push_back(&c);
+        if (!near.empty())
+            best = *near[rand(0, int(near.size()) - 1)];
+        std::fill(m_box.begin(), m_box.end(), 0);
+        for (const int b : best.boxes)
+            m_box[b] = 1;
+        m_player = best.player;
+    }
+
     // Random pulls: the player stands next to a box at p, steps away from it
     // to p + d and brings the box to p. Runs of the same box in the same
     // direction are favoured, so boxes travel rather than jiggle.
-    void pullAway()
+    void pullAway(int pulls)
     {
         // Steps from the nearest target over bare floor: pulls that take a
         // box further away are favoured.
@@ -271,7 +446,6 @@ private:
                 }
             }
         }
-        const int pulls = m_p.maxPushes * 3 + rand(0, m_p.maxPushes * 2);
         int lastBox = -1, lastDir = -1;
         for (int n = 0; n < pulls; ++n) {
             const std::vector<uint8_t> seen = reach();
@@ -327,11 +501,26 @@ private:
         if (spots.empty())
             return std::nullopt;
         int onTarget = 0;
+
         for (int i = 0; i < m_w * m_h; ++i)
             onTarget += m_box[i] && m_target[i];
-        if (onTarget > m_p.boxes / 4)
+        if (!m_p.drawnBoxes && onTarget > m_p.boxes / 4)
             return std::nullopt;
-        m_player = spots[rand(0, int(spots.size()) - 1)];
+        if (!m_p.drawnBoxes || m_target[m_player])
+            m_player = spots[rand(0, int(spots.size()) - 1)];
+
+        if (m_p.layout) {
+            // Drawn already centred: its walls and outside stay as drawn.
+            Puzzle puzzle = *m_p.layout;
+            for (int i = 0; i < m_w * m_h; ++i) {
+                if (m_floor[i])
+                    puzzle.board[i] = m_box[i] ? (m_target[i] ? CellBoxOnTarget : CellBox)
+                                               : (m_target[i] ? CellTarget : CellFloor);
+            }
+            puzzle.playerX = m_player % m_w;
+            puzzle.playerY = m_player / m_w;
+            return puzzle;
+        }
 
         // Centre the floor's bounding box, walls included, on the board.
         int minC = m_w, maxC = 0, minR = m_h, maxR = 0;
@@ -375,6 +564,50 @@ private:
     int m_player = 0;
 };
 
+// The level of a plain text file whose title starts with the number n (its
+// first number, as in "; 12 A ring corridor"), or with n 0 its only level,
+// read as a layout: walls and target places, and boxes when drawn (as many as
+// places); without, the boxes are returned on the places.
+std::optional<Puzzle> readLayout(const QString &name, int n, QString *error)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    const std::vector<TextLevel> all = splitTextLevels(file.readAll());
+    const TextLevel *found = nullptr;
+    for (const TextLevel &level : all) {
+        const QByteArray title = level.title.toLatin1();
+        const char *digits = std::find_if(title.begin(), title.end(), [](char ch) {
+            return ch >= '0' && ch <= '9';
+        });
+        int number = 0;
+        std::from_chars(digits, title.constEnd(), number);
+        if (n ? number == n : all.size() == 1)
+            found = &level;
+    }
+    if (!found) {
+        *error = n ? QStringLiteral("no level titled %1").arg(n)
+                   : QStringLiteral("%1 levels; say which with --level").arg(all.size());
+        return std::nullopt;
+    }
+    std::optional<Puzzle> puzzle = textToPuzzle(*found, error);
+    if (!puzzle)
+        return std::nullopt;
+    const int boxes = levels::boxCount(puzzle->board);
+    const auto targets = std::count(puzzle->board.begin(), puzzle->board.end(), CellTarget) +
+                         std::count(puzzle->board.begin(), puzzle->board.end(), CellBoxOnTarget);
+    if (targets == 0 || (boxes && boxes != targets)) {
+        *error = QStringLiteral("%1 boxes, %2 target places").arg(boxes).arg(targets);
+        return std::nullopt;
+    }
+    // Not drawn: the boxes start on the places.
+    if (!boxes)
+        std::replace(puzzle->board.begin(), puzzle->board.end(), CellTarget, CellBoxOnTarget);
+    return puzzle;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -400,6 +633,13 @@ int main(int argc, char **argv)
     const auto pillars = option("pillars", "interior wall cells", "K");
     const auto cellsPerBox = option("cells-per-box", "floor cells per box at most", "K");
     const auto minChanges = option("min-changes", "box changes per box at least", "X");
+    const auto layout = option("layout", "a drawn warehouse: plain text levels", "FILE");
+    const auto level = option("level", "the level of the layout file titled N", "N");
+    const auto pulls = option("pulls", "pulls played from the start", "K");
+    const auto beam = option("beam", "pulls as a beam search this wide", "W");
+    const auto tangle = option("tangle", "random pulls after the beam search", "K");
+    const auto slack = option("slack", "per cent below the farthest the beam may end", "P");
+    const auto room = option("room", "beam score of a cell the player reaches", "R");
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("each attempt's outcome on stderr"));
     parser.addOption(verbose);
@@ -433,7 +673,24 @@ int main(int argc, char **argv)
     read(pillars, &p.pillars);
     read(cellsPerBox, &p.cellsPerBox);
     read(minChanges, &p.minChanges);
+    read(pulls, &p.pulls);
+    read(beam, &p.beam);
+    read(tangle, &p.tangle);
+    read(slack, &p.slack);
+    read(room, &p.room);
     p.verbose = parser.isSet(verbose);
+    if (parser.isSet(layout)) {
+        int n = 0;
+        read(level, &n);
+        QString error;
+        p.layout = readLayout(parser.value(layout), n, &error);
+        if (!p.layout) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(parser.value(layout)), qPrintable(error));
+            return 2;
+        }
+        p.boxes = levels::boxCount(p.layout->board);
+        p.drawnBoxes = std::count(p.layout->board.begin(), p.layout->board.end(), CellBox) > 0;
+    }
     if (!ok || p.width < 5 || p.height < 5 || p.width > BoardCols || p.height > BoardRows ||
         p.boxes < 1 || p.minPushes > p.maxPushes || p.tries < 1) {
         std::fprintf(stderr, "bad parameters\n%s", qPrintable(parser.helpText()));

@@ -102,6 +102,93 @@ int largestOpenSquare(const Cells &cells)
     return best;
 }
 
+int targetPlaces(const Cells &cells)
+{
+    std::array<uint8_t, BoardCols * BoardRows> seen{};
+    int places = 0;
+    for (int i = 0; i < BoardCols * BoardRows; ++i) {
+        if (seen[i] || (cells[i] != CellTarget && cells[i] != CellBoxOnTarget))
+            continue;
+        ++places;
+        std::vector<int> open{i};
+        seen[i] = 1;
+        while (!open.empty()) {
+            const int j = open.back();
+            open.pop_back();
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int c = j % BoardCols + dc, r = j / BoardCols + dr;
+                    if (!onBoard(c, r))
+                        continue;
+                    const int k = cellIndex(c, r);
+                    if (!seen[k] && (cells[k] == CellTarget || cells[k] == CellBoxOnTarget)) {
+                        seen[k] = 1;
+                        open.push_back(k);
+                    }
+                }
+            }
+        }
+    }
+    return places;
+}
+
+std::pair<int, int> walkableSpan(const Cells &cells)
+{
+    int left = BoardCols, right = -1, top = BoardRows, bottom = -1;
+    for (int i = 0; i < BoardCols * BoardRows; ++i) {
+        if (isWalkable(cells[i])) {
+            left = std::min(left, i % BoardCols);
+            right = std::max(right, i % BoardCols);
+            top = std::min(top, i / BoardCols);
+            bottom = std::max(bottom, i / BoardCols);
+        }
+    }
+    return right < 0 ? std::pair{0, 0} : std::pair{right - left + 1, bottom - top + 1};
+}
+
+std::string outline(const Cells &cells)
+{
+    // Outside: the spaces reached from the board's edge.
+    std::array<uint8_t, BoardCols * BoardRows> outside{};
+    std::vector<int> open;
+    for (int i = 0; i < BoardCols * BoardRows; ++i) {
+        const int c = i % BoardCols, r = i / BoardCols;
+        if ((c == 0 || r == 0 || c == BoardCols - 1 || r == BoardRows - 1) && cells[i] == ' ') {
+            outside[i] = 1;
+            open.push_back(i);
+        }
+    }
+    constexpr int Dx[4] = {-1, 1, 0, 0};
+    constexpr int Dy[4] = {0, 0, -1, 1};
+    while (!open.empty()) {
+        const int j = open.back();
+        open.pop_back();
+        for (int d = 0; d < 4; ++d) {
+            const int c = j % BoardCols + Dx[d], r = j / BoardCols + Dy[d];
+            if (onBoard(c, r) && !outside[cellIndex(c, r)] && cells[cellIndex(c, r)] == ' ') {
+                outside[cellIndex(c, r)] = 1;
+                open.push_back(cellIndex(c, r));
+            }
+        }
+    }
+    int left = BoardCols, right = -1, top = BoardRows, bottom = -1;
+    for (int i = 0; i < BoardCols * BoardRows; ++i) {
+        if (!outside[i]) {
+            left = std::min(left, i % BoardCols);
+            right = std::max(right, i % BoardCols);
+            top = std::min(top, i / BoardCols);
+            bottom = std::max(bottom, i / BoardCols);
+        }
+    }
+    std::string text;
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c)
+            text += outside[cellIndex(c, r)] ? '.' : '#';
+        text += '|';
+    }
+    return text;
+}
+
 int boxChanges(const Puzzle &puzzle, std::string_view lurd)
 {
     int changes = 0, last = -1;

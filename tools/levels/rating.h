@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace wg::levels {
 
@@ -39,6 +40,20 @@ int levelNumber(const QString &fileName);
 
 // Side of the largest k x k block of walkable cells.
 int largestOpenSquare(const Cells &cells);
+
+// The places the target places stand in: groups of target cells that touch,
+// sideways or at a corner (a box on a target counts as a target place).
+int targetPlaces(const Cells &cells);
+
+// Columns and rows spanned by the walkable cells: the outline's size inside
+// its walls.
+std::pair<int, int> walkableSpan(const Cells &cells);
+
+// The warehouse's silhouette: every cell that is not outside (walls and
+// what they enclose), cut to its bounding box, one '#' or '.' per cell and
+// '|' after each row. Two levels with the same outline give the same text
+// wherever they stand on the board.
+std::string outline(const Cells &cells);
 
 // Pushes of `lurd`, played from `puzzle`, whose box is not the one the push
 // before moved; the first push is no change. A box keeps its identity as it
