@@ -67,7 +67,8 @@ GameWindow &WindowSet::gameWindow()
         // The game window takes the title window's place while it shows.
         connect(m_gameWindow.get(), &GameWindow::levelStarting, m_titleWindow.get(),
                 &QWidget::hide);
-        connect(m_gameWindow.get(), &GameWindow::closed, m_titleWindow.get(), &QWidget::show);
+        connect(m_gameWindow.get(), &GameWindow::closed, m_titleWindow.get(),
+                &TitleWindow::comeBack);
     }
     return *m_gameWindow;
 }
@@ -77,7 +78,7 @@ AboutBox &WindowSet::aboutBox()
     if (!m_aboutBox) {
         m_aboutBox = std::make_unique<AboutBox>();
         connect(m_aboutBox.get(), &AboutBox::opened, m_titleWindow.get(), &QWidget::hide);
-        connect(m_aboutBox.get(), &AboutBox::closed, m_titleWindow.get(), &QWidget::show);
+        connect(m_aboutBox.get(), &AboutBox::closed, m_titleWindow.get(), &TitleWindow::comeBack);
     }
     return *m_aboutBox;
 }

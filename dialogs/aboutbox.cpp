@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "uistyle.h"
+#include "windowplace.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -24,6 +25,9 @@ void addLine(QWidget *box, const QString &text, const QRect &place, const QColor
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    // Never drawn (no title bar), but task bars, window lists and screen
+    // readers name the window by it.
+    setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(327, 182);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -46,6 +50,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
 
     // No title bar, no frame: the window is the ellipse inscribed in it.
     setMask(QRegion(0, 0, width(), height(), QRegion::Ellipse));
+    keepPlace(this);
 }
 
 void AboutBox::paintEvent(QPaintEvent *)

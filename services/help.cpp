@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUrl>
@@ -173,6 +175,9 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     m_searchEdit->setClearButtonEnabled(true);
     prompt->setBuddy(m_searchEdit);
     m_keywordList = new QListWidget;
+    m_keywordList->setObjectName(QStringLiteral("keywordList"));
+    // An entry too long for the list shows whole in its tooltip.
+    m_keywordList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     searchLayout->addWidget(prompt);
     searchLayout->addWidget(m_searchEdit);
     searchLayout->addWidget(m_keywordList);
@@ -301,10 +306,24 @@ void HelpViewer::fillLists()
                 ? QStringLiteral("%1 — %2").arg(entry.keyword, topics[entry.topic].title)
                 : entry.keyword;
         auto *item = new QListWidgetItem(text, m_keywordList);
+        item->setToolTip(text); // whole, where the list is too narrow for it
         item->setData(Qt::UserRole, entry.topic);
         item->setData(Qt::UserRole + 1, entry.keyword);
     }
     filterKeywords(m_searchEdit->text());
+    fitKeywordList();
+}
+
+void HelpViewer::fitKeywordList()
+{
+    // Wide enough for the longest entry, up to half the window: the page
+    // keeps the rest.
+    const int entries = m_keywordList->sizeHintForColumn(0) + 2 * m_keywordList->frameWidth() +
+                        m_keywordList->verticalScrollBar()->sizeHint().width();
+    const QMargins page = m_keywordList->parentWidget()->layout()->contentsMargins();
+    const int wanted = entries + page.left() + page.right() +
+                       2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    m_tabs->setMinimumWidth(std::min(wanted, width() / 2));
 }
 
 void HelpViewer::filterKeywords(const QString &typed)

@@ -14,8 +14,7 @@ program=$1
 e2e_setup "$2" openbox
 
 # Level 1: a step, then the solving push, both to the right. Level 2 is cut short.
-printf '111111\r\n152341\r\n111111\r\n' > "$work/Levels/St1.lev"
-i=0; while [ $i -lt 17 ]; do printf '\r\n' >> "$work/Levels/St1.lev"; i=$((i + 1)); done
+level_file 1 111111 152341 111111
 printf '111\r\n151\r\n111\r\n' > "$work/Levels/St2.lev"
 
 title='^Win Gruzon 1\.1a$'
@@ -32,33 +31,11 @@ wait_state() { # NAME STATE
         sleep 0.1
     done
 }
-# restore ID: brings a minimised window back as a task bar does
-# (_NET_ACTIVE_WINDOW), and waits until it is the active window
-restore() {
-    i=0
-    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
-        xdotool windowactivate "$1" 2>/dev/null || true
-        i=$((i + 1)); [ $i -gt 50 ] && fail "window $1 did not come back"
-        sleep 0.1
-    done
-}
-# open_menu_item N CHECK...: the title's first menu, its N-th item, by the
-# keyboard, until the command CHECK... succeeds (a menu that opens while the
-# window manager is still activating the window may miss the keys)
+# open_menu_item N CHECK...: the title's first menu, its N-th item
 open_menu_item() {
     n=$1; shift
-    tries=0
-    while :; do
-        xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
-        click "$title" 20 $(($(menu_height) / 2))
-        sleep 0.3 # the menu opens
-        k=0; while [ $k -lt "$n" ]; do xdotool key Down; sleep 0.1; k=$((k + 1)); done
-        xdotool key Return
-        t=0
-        while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
-        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu item $n did nothing"
-        xdotool key Escape
-    done
+    keys=""; k=0; while [ $k -lt "$n" ]; do keys="$keys Down"; k=$((k + 1)); done
+    menu_keys "$keys" "$@"
 }
 is_state() { [ "$(wm_state "$1")" = "$2" ]; }
 
