@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "tileset.h"
 #include "titlewindow.h"
+#include "windowplace.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,6 +56,7 @@ OptionsWindow &WindowSet::optionsWindow()
 {
     if (!m_optionsWindow)
         m_optionsWindow = std::make_unique<OptionsWindow>(*m_settings, *m_tiles, *m_music);
+    setOwner(m_optionsWindow.get(), m_titleWindow.get());
     return *m_optionsWindow;
 }
 
@@ -77,6 +79,7 @@ AboutBox &WindowSet::aboutBox()
 {
     if (!m_aboutBox) {
         m_aboutBox = std::make_unique<AboutBox>();
+        setOwner(m_aboutBox.get(), m_titleWindow.get());
         connect(m_aboutBox.get(), &AboutBox::opened, m_titleWindow.get(), &QWidget::hide);
         connect(m_aboutBox.get(), &AboutBox::closed, m_titleWindow.get(), &TitleWindow::comeBack);
     }

@@ -29,7 +29,10 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     // readers name the window by it.
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(327, 182);
-    setAutoFillBackground(true);
+    // The oval is painted on a transparent window: a mask alone shapes the
+    // window on X11 without a compositor only; elsewhere (Wayland, an X11
+    // compositor) it only limits where the window takes input.
+    setAttribute(Qt::WA_TranslucentBackground);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color::Green);
     setPalette(pal);
@@ -48,7 +51,8 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     // OK is the cancel button too: Enter and Esc both press it.
     connect(ok, &QPushButton::clicked, this, &QDialog::reject);
 
-    // No title bar, no frame: the window is the ellipse inscribed in it.
+    // No title bar, no frame: the window is the ellipse inscribed in it, for
+    // input everywhere and for the shape on X11 without a compositor.
     setMask(QRegion(0, 0, width(), height(), QRegion::Ellipse));
     keepPlace(this);
 }
@@ -56,6 +60,11 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
 void AboutBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The window's green oval, the same ellipse as the mask: its corners
+    // stay transparent.
+    painter.setClipRegion(mask());
+    painter.fillRect(rect(), color::Green);
+    painter.setClipping(false);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
     // Corners (8, 5) and (318, 176), right and bottom exclusive.

@@ -278,6 +278,7 @@ void GameWindow::finishSolvedLevel()
     QMessageBox notice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"),
                        QMessageBox::Ok);
     fitCaption(notice);
+    setOwner(&notice, this);
     notice.exec();
     close();
 }

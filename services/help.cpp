@@ -1,6 +1,7 @@
 #include "help.h"
 
 #include "datapath.h"
+#include "windowplace.h"
 
 #include <QApplication>
 #include <QFile>
@@ -55,17 +56,23 @@ HelpViewer *viewer()
 
 void present(HelpViewer *viewer)
 {
+    // The window the request came from: a modal window of the game, else
+    // the main window.
+    QWidget *asker = QApplication::activeModalWidget();
+    if (!asker || !asker->isVisible())
+        asker = state().owner;
+    const bool overAsker = asker && asker->isVisible();
+    // Its owner, too: a compositor places and stacks the viewer with it
+    // (Wayland); the X11 window manager is not told (see followModalWindow).
+    if (overAsker)
+        setOwner(viewer, asker);
     if (!viewer->isVisible() && !viewer->testAttribute(Qt::WA_Moved)) {
         // The first time: over the window the request came from, on its screen.
-        QWidget *near = QApplication::activeModalWidget();
-        if (!near || !near->isVisible())
-            near = state().owner;
-        const bool overNear = near && near->isVisible();
-        QScreen *screen = overNear ? near->screen() : QGuiApplication::primaryScreen();
+        QScreen *screen = overAsker ? asker->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
             QRect r(QPoint(0, 0), viewer->size());
-            r.moveCenter(overNear ? near->frameGeometry().center() : area.center());
+            r.moveCenter(overAsker ? asker->frameGeometry().center() : area.center());
             r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width())));
             r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height())));
             viewer->move(r.topLeft());
@@ -230,8 +237,9 @@ bool HelpViewer::event(QEvent *event)
 // window, and a window's family, for Qt, includes the windows whose transient
 // parent is in it. So once a modal window blocks the viewer, the viewer names
 // that window as its transient parent and Qt unblocks it at once. The link is
-// Qt's own: the window system is told of a transient parent only for dialogs,
-// so the viewer stays a window of its own there (task bar, stacking).
+// Qt's own on X11, where the window system is told of a transient parent only
+// for dialogs, so the viewer stays a window of its own there (task bar,
+// stacking); a Wayland compositor is told, and keeps it above that window.
 void HelpViewer::followModalWindow()
 {
     QWindow *handle = windowHandle();

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "windowplace.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -32,6 +34,9 @@ void reportFailure(const QString &text)
     QMessageBox box(QMessageBox::Critical, applicationTitle(), text + QLatin1Char('.'),
                     QMessageBox::Ok);
     fitCaption(box);
+    // Kept above the window that was in use, which it blocks with the others.
+    QWidget *active = QApplication::activeWindow();
+    setOwner(&box, active && active->isVisible() ? active : nullptr);
     box.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -94,6 +95,17 @@ private:
 };
 
 } // namespace
+
+void setOwner(QWidget *window, QWidget *owner)
+{
+    window->winId(); // the native windows, whose link the window system sees
+    QWindow *parent = nullptr;
+    if (owner) {
+        owner->winId();
+        parent = owner->windowHandle();
+    }
+    window->windowHandle()->setTransientParent(parent);
+}
 
 void keepPlace(QWidget *window)
 {

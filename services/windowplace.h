@@ -16,4 +16,10 @@ namespace wg {
 // the window system places them and this does nothing.
 void keepPlace(QWidget *window);
 
+// Names `owner` as the transient parent of the top-level `window`, without
+// making it the window's parent widget: the window system keeps the window
+// above its owner (X11 and Wayland), so a modal window never disappears
+// behind the window it blocks. Null `owner`: none.
+void setOwner(QWidget *window, QWidget *owner);
+
 } // namespace wg

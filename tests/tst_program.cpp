@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "tileset.h"
 #include "titlewindow.h"
+#include "uistyle.h"
 #include "windowset.h"
 
 #include <QCheckBox>
@@ -32,10 +33,17 @@ namespace {
 // One box, one push to the right solves it.
 const QByteArray TinyLevel = "11111\r\n15341\r\n11111\r\n" + QByteArray(17, '\n');
 
-// Runs `step` inside the modal loop that the next call opens.
+// Runs `step` inside the modal loop that the next call opens, once the modal
+// window is on screen and has run what it does then (a real compositor takes
+// its time to show it).
 void inModal(std::function<void()> step)
 {
-    QTimer::singleShot(50, qApp, std::move(step));
+    QTimer::singleShot(50, qApp, [step = std::move(step)] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            (void)QTest::qWaitForWindowExposed(modal); // the step checks what it needs
+        QCoreApplication::processEvents();
+        step();
+    });
 }
 
 template <class Widget> Widget *withText(QWidget *window, const QString &text)
@@ -73,6 +81,7 @@ private slots:
     void aboutBoxCloses_data();
     void aboutBoxCloses();
     void aboutBoxLines();
+    void aboutBoxIsPaintedOval();
     void helpFromEveryWindow();
     void everyWindowHasTheGameIcon();
 
@@ -437,6 +446,27 @@ void TestProgram::aboutBoxCloses()
     QVERIFY(oval);
     QVERIFY(!about().isVisible());
     QVERIFY(title().isVisible());
+}
+
+void TestProgram::aboutBoxIsPaintedOval()
+{
+    // A mask shapes a window only on X11 without a compositor: the oval is
+    // painted, and the corners are left transparent.
+    start();
+    QImage shot;
+    inModal([&] {
+        shot = about().grab().toImage();
+        about().close();
+    });
+    trigger("&О программе...");
+    QCOMPARE(shot.size(), QSize(327, 182));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(326, 0), QPoint(0, 181), QPoint(326, 181)})
+        QCOMPARE(qAlpha(shot.pixel(corner)), 0);
+    QCOMPARE(QColor(shot.pixel(163, 2)), wg::color::Green);  // the green ring
+    QCOMPARE(QColor(shot.pixel(163, 8)), QColor(Qt::white)); // the white ellipse
+    // The end-to-end run on Wayland keeps the picture for a look.
+    if (const QString keep = qEnvironmentVariable("WG_ABOUT_SHOT"); !keep.isEmpty())
+        QVERIFY(shot.save(keep));
 }
 
 void TestProgram::aboutBoxLines()
