@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "tileset.h"
 #include "titlewindow.h"
+#include "windowplace.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,15 +50,18 @@ void WindowSet::readSettingsAtStart()
 void WindowSet::wire()
 {
     TitleWindow *title = m_titleWindow.get();
+    // The windows opened from the title window are kept above it.
+    setOwner(m_optionsWindow.get(), title);
+    setOwner(m_aboutBox.get(), title);
     connect(title, &TitleWindow::dataFolderFound, m_gameWindow.get(), &GameWindow::setDataFolder);
     connect(title, &TitleWindow::levelChosen, m_gameWindow.get(), &QDialog::exec);
     connect(title, &TitleWindow::optionsRequested, m_optionsWindow.get(), &QDialog::exec);
     connect(title, &TitleWindow::aboutRequested, m_aboutBox.get(), &QDialog::exec);
     // The game and about windows take the title window's place while they show.
     connect(m_gameWindow.get(), &GameWindow::levelStarting, title, &QWidget::hide);
-    connect(m_gameWindow.get(), &GameWindow::closed, title, &QWidget::show);
+    connect(m_gameWindow.get(), &GameWindow::closed, title, &TitleWindow::comeBack);
     connect(m_aboutBox.get(), &AboutBox::opened, title, &QWidget::hide);
-    connect(m_aboutBox.get(), &AboutBox::closed, title, &QWidget::show);
+    connect(m_aboutBox.get(), &AboutBox::closed, title, &TitleWindow::comeBack);
 }
 
 void WindowSet::showTitleWindow()

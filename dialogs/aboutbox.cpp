@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "uistyle.h"
+#include "windowplace.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -24,8 +25,14 @@ void addLine(QWidget *box, const QString &text, const QRect &place, const QColor
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    // Never drawn (no title bar), but task bars, window lists and screen
+    // readers name the window by it.
+    setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(327, 182);
-    setAutoFillBackground(true);
+    // The oval is painted on a transparent window: a mask alone shapes the
+    // window on X11 without a compositor only; elsewhere (Wayland, an X11
+    // compositor) it only limits where the window takes input.
+    setAttribute(Qt::WA_TranslucentBackground);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color::Green);
     setPalette(pal);
@@ -44,13 +51,20 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     // OK is the cancel button too: Enter and Esc both press it.
     connect(ok, &QPushButton::clicked, this, &QDialog::reject);
 
-    // No title bar, no frame: the window is the ellipse inscribed in it.
+    // No title bar, no frame: the window is the ellipse inscribed in it, for
+    // input everywhere and for the shape on X11 without a compositor.
     setMask(QRegion(0, 0, width(), height(), QRegion::Ellipse));
+    keepPlace(this);
 }
 
 void AboutBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The window's green oval, the same ellipse as the mask: its corners
+    // stay transparent.
+    painter.setClipRegion(mask());
+    painter.fillRect(rect(), color::Green);
+    painter.setClipping(false);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
     // Corners (8, 5) and (318, 176), right and bottom exclusive.

@@ -6,6 +6,7 @@
 #include "settings.h"
 #include "tileset.h"
 #include "uistyle.h"
+#include "windowplace.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -50,6 +51,7 @@ OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &mu
     setAutoFillBackground(true);
     colour(this, QPalette::Window, Qt::black);
     buildControls();
+    keepPlace(this);
 
     connect(&tiles, &TileSet::changed, this, &OptionsWindow::showTiles);
     connect(&settings, &Settings::tileSetChanged, this, &OptionsWindow::showTileSet);

@@ -7,12 +7,14 @@
 #include "report.h"
 #include "settings.h"
 #include "uistyle.h"
+#include "windowplace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -77,6 +79,7 @@ TitleWindow::TitleWindow(Game &game, const Settings &settings, MediaPlayer &musi
     setWindowTitle(QStringLiteral("Win Gruzon " WG_VERSION));
     buildControls();
     buildMenu();
+    keepPlace(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TitleWindow::commitData);
 }
 
@@ -116,9 +119,21 @@ void TitleWindow::buildControls()
         lp.setColor(QPalette::WindowText, color::Red);
         label->setPalette(lp);
         label->setCursor(hand);
+        label->setAccessibleName(QStringLiteral("Уровень %1").arg(n));
         label->hide();
         m_levelLabels[n - 1] = label;
     }
+
+    // The keyboard's place in the chooser: a frame over one number, which
+    // lets clicks through to it.
+    m_levelFrame = new QFrame(m_client);
+    m_levelFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_levelFrame->setLineWidth(2);
+    QPalette fp = m_levelFrame->palette();
+    fp.setColor(QPalette::WindowText, color::Yellow);
+    m_levelFrame->setPalette(fp);
+    m_levelFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_levelFrame->hide();
 
     m_invitation = placeLabel(m_client, QStringLiteral("Нажмите любую кнопку ! [F1] - справка"), 45,
                               181, color::Aqua, 11, QSize(169, 32), true);
@@ -194,10 +209,49 @@ void TitleWindow::keyPressEvent(QKeyEvent *event)
             close();
             return;
         }
+        const bool chooserShown = levelsShown();
         showLevels();
         if (event->key() == Qt::Key_F1)
             helpContext(HelpContext);
+        if (chooserShown)
+            chooseByKey(event->key());
     });
+}
+
+void TitleWindow::chooseByKey(int key)
+{
+    constexpr int Row = 7; // numbers in a row of the chooser
+    const int n = m_framedLevel;
+    switch (key) {
+    case Qt::Key_Left:
+        frameLevel(n == 0 ? 1 : std::max(n - 1, 1));
+        break;
+    case Qt::Key_Right:
+        frameLevel(n == 0 ? 1 : std::min(n + 1, int(datafiles::LevelCount)));
+        break;
+    case Qt::Key_Up:
+        frameLevel(n == 0 ? 1 : n - Row >= 1 ? n - Row : n);
+        break;
+    case Qt::Key_Down:
+        frameLevel(n == 0 ? 1 : n + Row <= datafiles::LevelCount ? n + Row : n);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (n != 0)
+            openLevel(n);
+        break;
+    default:
+        break;
+    }
+}
+
+void TitleWindow::frameLevel(int n)
+{
+    m_framedLevel = n;
+    m_levelFrame->setGeometry(m_levelLabels.at(n - 1)->geometry());
+    m_levelFrame->raise();
+    m_levelFrame->show();
 }
 
 bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
@@ -230,6 +284,19 @@ void TitleWindow::minimizeGame()
     showMinimized();
 }
 
+void TitleWindow::comeBack()
+{
+    // Normal, not minimised: the window keeps its place and state (keepPlace).
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    // Keys go to the window itself again: the menu bar keeps the focus it
+    // took when the about box was chosen from it, and would swallow Esc.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
+
 bool TitleWindow::confirmExit()
 {
     // One question at a time: the box has no owner, so this window stays
@@ -242,6 +309,7 @@ bool TitleWindow::confirmExit()
                          QStringLiteral("Вы уверены, что хотите покинуть игру?"),
                          QMessageBox::Ok | QMessageBox::Cancel);
     question.setDefaultButton(QMessageBox::Ok);
+    fitCaption(question);
     question.setWindowModality(Qt::NonModal);
     QEventLoop loop;
     connect(&question, &QMessageBox::finished, &loop, &QEventLoop::quit);

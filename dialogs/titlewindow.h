@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 
+class QFrame;
 class QLabel;
 class QMenu;
 class QSessionManager;
@@ -32,6 +33,9 @@ public:
     bool levelsShown() const;
     // Where level n's number is, in window coordinates; 1 <= n <= LevelCount.
     QRect levelRect(int n) const;
+    // The level the keyboard's frame stands on; 0: no frame (before the
+    // first arrow key in the chooser).
+    int framedLevel() const { return m_framedLevel; }
     // The menus, for the help's context 0 and for tests that open them.
     QMenu *gameMenu() const { return m_gameMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
@@ -55,6 +59,9 @@ public slots:
     // Chooses level n in the game; levelChosen follows when its file exists.
     void openLevel(int n);
     void minimizeGame();
+    // Back after a level or the about box: shown, not minimised, in front and
+    // active, whatever happened to the window before it hid.
+    void comeBack();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,6 +73,10 @@ private:
     void buildControls();
     void buildMenu();
     void activate();
+    // An arrow key, Enter or Space in the chooser: the frame moves, or the
+    // framed level opens as a click on it does.
+    void chooseByKey(int key);
+    void frameLevel(int n);
     void commitData(QSessionManager &manager);
 
     Game &m_game;
@@ -77,6 +88,8 @@ private:
     QLabel *m_splash = nullptr;
     QLabel *m_invitation = nullptr;
     std::array<QLabel *, datafiles::LevelCount> m_levelLabels{};
+    QFrame *m_levelFrame = nullptr;
+    int m_framedLevel = 0; /* 0 or 1 <= m_framedLevel <= LevelCount */
     QMenu *m_gameMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     bool m_activated = false;

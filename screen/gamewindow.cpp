@@ -9,6 +9,7 @@
 #include "report.h"
 #include "settings.h"
 #include "uistyle.h"
+#include "windowplace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,6 +98,7 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, const Settings &setting
     setWindowTitle(QStringLiteral("Игра"));
     setFixedSize(711, 418);
     setFocusPolicy(Qt::StrongFocus);
+    keepPlace(this);
 
     m_boardView = new BoardView(game.puzzle(), tiles, this);
     m_boardView->move(11, 9);
@@ -275,6 +277,8 @@ void GameWindow::finishSolvedLevel()
     playSound(datafiles::solvedSound());
     QMessageBox notice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"),
                        QMessageBox::Ok);
+    fitCaption(notice);
+    setOwner(&notice, this);
     notice.exec();
     close();
 }

@@ -1,6 +1,7 @@
 #include "help.h"
 
 #include "datapath.h"
+#include "windowplace.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,7 +12,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUrl>
@@ -53,17 +56,23 @@ HelpViewer *viewer()
 
 void present(HelpViewer *viewer)
 {
+    // The window the request came from: a modal window of the game, else
+    // the main window.
+    QWidget *asker = QApplication::activeModalWidget();
+    if (!asker || !asker->isVisible())
+        asker = state().owner;
+    const bool overAsker = asker && asker->isVisible();
+    // Its owner, too: a compositor places and stacks the viewer with it
+    // (Wayland); the X11 window manager is not told (see followModalWindow).
+    if (overAsker)
+        setOwner(viewer, asker);
     if (!viewer->isVisible() && !viewer->testAttribute(Qt::WA_Moved)) {
         // The first time: over the window the request came from, on its screen.
-        QWidget *near = QApplication::activeModalWidget();
-        if (!near || !near->isVisible())
-            near = state().owner;
-        const bool overNear = near && near->isVisible();
-        QScreen *screen = overNear ? near->screen() : QGuiApplication::primaryScreen();
+        QScreen *screen = overAsker ? asker->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
             QRect r(QPoint(0, 0), viewer->size());
-            r.moveCenter(overNear ? near->frameGeometry().center() : area.center());
+            r.moveCenter(overAsker ? asker->frameGeometry().center() : area.center());
             r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width())));
             r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height())));
             viewer->move(r.topLeft());
@@ -173,6 +182,9 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     m_searchEdit->setClearButtonEnabled(true);
     prompt->setBuddy(m_searchEdit);
     m_keywordList = new QListWidget;
+    m_keywordList->setObjectName(QStringLiteral("keywordList"));
+    // An entry too long for the list shows whole in its tooltip.
+    m_keywordList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     searchLayout->addWidget(prompt);
     searchLayout->addWidget(m_searchEdit);
     searchLayout->addWidget(m_keywordList);
@@ -225,8 +237,9 @@ bool HelpViewer::event(QEvent *event)
 // window, and a window's family, for Qt, includes the windows whose transient
 // parent is in it. So once a modal window blocks the viewer, the viewer names
 // that window as its transient parent and Qt unblocks it at once. The link is
-// Qt's own: the window system is told of a transient parent only for dialogs,
-// so the viewer stays a window of its own there (task bar, stacking).
+// Qt's own on X11, where the window system is told of a transient parent only
+// for dialogs, so the viewer stays a window of its own there (task bar,
+// stacking); a Wayland compositor is told, and keeps it above that window.
 void HelpViewer::followModalWindow()
 {
     QWindow *handle = windowHandle();
@@ -301,10 +314,24 @@ void HelpViewer::fillLists()
                 ? QStringLiteral("%1 — %2").arg(entry.keyword, topics[entry.topic].title)
                 : entry.keyword;
         auto *item = new QListWidgetItem(text, m_keywordList);
+        item->setToolTip(text); // whole, where the list is too narrow for it
         item->setData(Qt::UserRole, entry.topic);
         item->setData(Qt::UserRole + 1, entry.keyword);
     }
     filterKeywords(m_searchEdit->text());
+    fitKeywordList();
+}
+
+void HelpViewer::fitKeywordList()
+{
+    // Wide enough for the longest entry, up to half the window: the page
+    // keeps the rest.
+    const int entries = m_keywordList->sizeHintForColumn(0) + 2 * m_keywordList->frameWidth() +
+                        m_keywordList->verticalScrollBar()->sizeHint().width();
+    const QMargins page = m_keywordList->parentWidget()->layout()->contentsMargins();
+    const int wanted = entries + page.left() + page.right() +
+                       2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    m_tabs->setMinimumWidth(std::min(wanted, width() / 2));
 }
 
 void HelpViewer::filterKeywords(const QString &typed)

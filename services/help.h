@@ -80,6 +80,7 @@ private:
     void showTopic(int topic);
     void setNotice(const QString &text);
     void fillLists();
+    void fitKeywordList();
     void filterKeywords(const QString &typed);
     void openSearchResult();
     void openLink(const QUrl &url);

@@ -6,6 +6,8 @@
 #include <exception>
 #include <utility>
 
+class QMessageBox;
+
 namespace wg {
 
 // The application title: the caption of every report and notice.
@@ -17,6 +19,11 @@ QString applicationTitle();
 // the application title as caption, an error icon, an OK button and `text`
 // followed by "." -- always appended, even after a full stop.
 void reportFailure(const QString &text);
+
+// Makes `box` wide enough for its caption as well as its text: title bars
+// centre the caption, with the window's icon and up to three buttons beside
+// it. For every message box of the program, once its texts are set.
+void fitCaption(QMessageBox &box);
 
 // Runs one event handler. A failure leaving it ends the handler where it
 // happened and is reported; the caller carries on. Every event entry point

@@ -14,8 +14,7 @@ program=$1
 e2e_setup "$2" openbox
 
 # Level 1: a step, then the solving push, both to the right. Level 2 is cut short.
-printf '111111\r\n152341\r\n111111\r\n' > "$work/Levels/St1.lev"
-i=0; while [ $i -lt 17 ]; do printf '\r\n' >> "$work/Levels/St1.lev"; i=$((i + 1)); done
+level_file 1 111111 152341 111111
 printf '111\r\n151\r\n111\r\n' > "$work/Levels/St2.lev"
 
 title='^Win Gruzon 1\.1a$'
@@ -29,16 +28,6 @@ wait_state() { # NAME STATE
     i=0
     until [ "$(wm_state "$1")" = "$2" ]; do
         i=$((i + 1)); [ $i -gt 50 ] && fail "$1 is not $2"
-        sleep 0.1
-    done
-}
-# restore ID: brings a minimised window back as a task bar does
-# (_NET_ACTIVE_WINDOW), and waits until it is the active window
-restore() {
-    i=0
-    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
-        xdotool windowactivate "$1" 2>/dev/null || true
-        i=$((i + 1)); [ $i -gt 50 ] && fail "window $1 did not come back"
         sleep 0.1
     done
 }

@@ -52,6 +52,16 @@ e2e_setup() {
     fi
 }
 
+# level_file N ROW...: level N's file, its first rows and then empty lines
+# up to the 20 rows of a board (CR LF line ends, as the shipped files)
+level_file() {
+    f="$work/Levels/St$1.lev"; shift
+    : > "$f"
+    r=0
+    for row in "$@"; do printf '%s\r\n' "$row" >> "$f"; r=$((r + 1)); done
+    while [ $r -lt 20 ]; do printf '\r\n' >> "$f"; r=$((r + 1)); done
+}
+
 e2e_start() {
     (cd "$work" && exec "$@") &
     game=$!
@@ -108,6 +118,17 @@ close_box() {
     click "$1" $((width - 9)) -10
 }
 
+# restore ID: brings a minimised window back as a task bar does
+# (_NET_ACTIVE_WINDOW), and waits until it is the active window
+restore() {
+    i=0
+    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
+        xdotool windowactivate "$1" 2>/dev/null || true
+        i=$((i + 1)); [ $i -gt 50 ] && fail "window $1 did not come back"
+        sleep 0.1
+    done
+}
+
 # menu_height: the title window's menu bar, above its 226-pixel client area
 menu_height() {
     w=$(window '^Win Gruzon 1\.1a$')
@@ -120,23 +141,30 @@ click_level() {
     click '^Win Gruzon 1\.1a$' $((16 + 32 * (($1 - 1) % 7) + 14)) $((m + 80 + 32 * (($1 - 1) / 7) + 14))
 }
 
-# open_menu_item N CHECK...: the title window's first menu, its N-th item, by the
-# keyboard, until the command CHECK... succeeds (a menu that opens while the
-# window manager is still activating the window may miss the keys)
-open_menu_item() {
-    n=$1; shift
+# menu_keys "KEY..." CHECK...: opens the title's first menu with a click, presses
+# the KEYs and Return, until the command CHECK... succeeds (a menu that opens
+# while the window manager is still activating the window may miss the keys)
+menu_keys() {
+    keys=$1; shift
     tries=0
     while :; do
         xdotool windowfocus --sync "$(window '^Win Gruzon 1\.1a$')" 2>/dev/null || true
         click '^Win Gruzon 1\.1a$' 20 $(($(menu_height) / 2))
         sleep 0.3 # the menu opens
-        k=0; while [ $k -lt "$n" ]; do xdotool key Down; sleep 0.1; k=$((k + 1)); done
+        for key in $keys; do xdotool key "$key"; sleep 0.1; done
         xdotool key Return
         t=0
         while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
-        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu item $n did nothing"
+        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu keys $keys did nothing"
         xdotool key Escape
     done
+}
+
+# open_menu_item N CHECK...: the title's first menu, its N-th item
+open_menu_item() {
+    n=$1; shift
+    keys=""; k=0; while [ $k -lt "$n" ]; do keys="$keys Down"; k=$((k + 1)); done
+    menu_keys "$keys" "$@"
 }
 
 # e2e_finish: waits for the game to end and returns its status

@@ -11,8 +11,7 @@ program=$1
 e2e_setup "$2" "${3:-}"
 
 # One box, one push to the right.
-printf '11111\r\n15341\r\n11111\r\n' > "$work/Levels/St1.lev"
-i=0; while [ $i -lt 17 ]; do printf '\r\n' >> "$work/Levels/St1.lev"; i=$((i + 1)); done
+level_file 1 11111 15341 11111
 
 e2e_start "$program"
 

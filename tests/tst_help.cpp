@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -77,6 +78,8 @@ private slots:
     void linksAndEsc();
     void damagedFile_data();
     void damagedFile();
+    void searchListShowsWholeEntries_data();
+    void searchListShowsWholeEntries();
     void carriesTheApplicationIcon();
     void goesWithItsOwner();
     void takesInputUnderModalWindows_data();
@@ -509,6 +512,41 @@ void TestHelp::damagedFile()
     QCOMPARE(w->shownTopic(), -1);
     QVERIFY(w->noticeText().contains(where));
     QVERIFY(w->noticeText().contains(QStringLiteral("номером 50")));
+}
+
+void TestHelp::searchListShowsWholeEntries_data()
+{
+    // A keyword in two topics names the topic on its rows: the longest entries.
+    QTest::addColumn<QString>("topicTitle");
+    QTest::addColumn<bool>("fits"); // the list is wide enough for every entry
+    QTest::newRow("a long title") << QStringLiteral("Титульное окно и выход из игры") << true;
+    QTest::newRow("longer than half the window: cut, whole in its tooltip")
+        << QStringLiteral("Титульное окно, выбор уровня, меню, выход из игры и всё, что "
+                          "происходит до и после уровня")
+        << false;
+}
+
+void TestHelp::searchListShowsWholeEntries()
+{
+    QFETCH(QString, topicTitle);
+    QFETCH(bool, fits);
+    writeHelp(QStringLiteral("<html><body>"
+                             "<section data-keywords=\"выход;меню\"><h2>%1</h2></section>"
+                             "<section data-keywords=\"выход\"><h2>Меню</h2></section>"
+                             "</body></html>")
+                  .arg(topicTitle)
+                  .toUtf8());
+    wg::helpPartialKey();
+    wg::HelpViewer *w = wg::helpViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QString longest = QStringLiteral("выход — ") + topicTitle;
+    QVERIFY(w->visibleKeywords().contains(longest));
+
+    auto *list = w->findChild<QListWidget *>(QStringLiteral("keywordList"));
+    QVERIFY(list);
+    QCOMPARE(list->viewport()->width() >= list->sizeHintForColumn(0), fits);
+    for (int i = 0; i < list->count(); ++i)
+        QCOMPARE(list->item(i)->toolTip(), list->item(i)->text());
 }
 
 void TestHelp::carriesTheApplicationIcon()

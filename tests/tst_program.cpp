@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "tileset.h"
 #include "titlewindow.h"
+#include "uistyle.h"
 #include "windowset.h"
 
 #include <QCheckBox>
@@ -32,10 +33,17 @@ namespace {
 // One box, one push to the right solves it.
 const QByteArray TinyLevel = "11111\r\n15341\r\n11111\r\n" + QByteArray(17, '\n');
 
-// Runs `step` inside the modal loop that the next call opens.
+// Runs `step` inside the modal loop that the next call opens, once the modal
+// window is on screen and has run what it does then (a real compositor takes
+// its time to show it).
 void inModal(std::function<void()> step)
 {
-    QTimer::singleShot(50, qApp, std::move(step));
+    QTimer::singleShot(50, qApp, [step = std::move(step)] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            (void)QTest::qWaitForWindowExposed(modal); // the step checks what it needs
+        QCoreApplication::processEvents();
+        step();
+    });
 }
 
 template <class Widget> Widget *withText(QWidget *window, const QString &text)
@@ -59,6 +67,9 @@ private slots:
     void firstStartWritesTheSetOnly();
     void typicalLevel();
     void missingLevelDoesNothing();
+    void chooserByKeys_data();
+    void chooserByKeys();
+    void levelNumbersHaveNames();
     void tuneFollowsLevelParity_data();
     void tuneFollowsLevelParity();
     void exitQuestion_data();
@@ -70,6 +81,7 @@ private slots:
     void aboutBoxCloses_data();
     void aboutBoxCloses();
     void aboutBoxLines();
+    void aboutBoxIsPaintedOval();
     void helpFromEveryWindow();
     void everyWindowHasTheGameIcon();
 
@@ -179,6 +191,79 @@ void TestProgram::missingLevelDoesNothing()
     QCOMPARE(m_windows->game().tuneName(), QStringLiteral("europe"));
     QVERIFY(!game().isVisible());
     QVERIFY(watch.seen.isEmpty());
+}
+
+void TestProgram::chooserByKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // pressed after the chooser shows
+    QTest::addColumn<int>("framed");      // 0: no frame
+    QTest::addColumn<int>("opened");      // 0: no level opened
+    using K = QList<int>;
+    QTest::newRow("no frame before an arrow") << K{Qt::Key_Return, Qt::Key_Space} << 0 << 0;
+    QTest::newRow("first arrow: level 1") << K{Qt::Key_Down} << 1 << 0;
+    QTest::newRow("right, down, up")
+        << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 9 << 0;
+    QTest::newRow("right goes on to the next row")
+        << K{Qt::Key_Left,  Qt::Key_Down,  Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+             Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}
+        << 15 << 0;
+    QTest::newRow("stops at the edges") << K{Qt::Key_Left, Qt::Key_Left, Qt::Key_Up,   Qt::Key_Down,
+                                             Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left}
+                                        << 21 << 0;
+    QTest::newRow("Enter opens the framed level")
+        << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return} << 2 << 2;
+    QTest::newRow("keypad Enter") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << 8 << 8;
+    QTest::newRow("Space") << K{Qt::Key_Right, Qt::Key_Space} << 1 << 1;
+    QTest::newRow("a missing level: nothing")
+        << K{Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Down,
+             Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+             Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}
+        << 28 << 0;
+}
+
+void TestProgram::chooserByKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, framed);
+    QFETCH(int, opened);
+    start();
+    // The arrow that reveals the chooser only reveals it.
+    QTest::keyClick(&title(), Qt::Key_Right);
+    QVERIFY(title().levelsShown());
+    QCOMPARE(title().framedLevel(), 0);
+
+    int started = 0;
+    connect(&game(), &wg::GameWindow::levelStarting, this, [&] {
+        started = m_windows->game().levelNumber();
+        QTimer::singleShot(0, &game(), [this] { game().close(); });
+    });
+    for (const int key : keys)
+        QTest::keyClick(&title(), Qt::Key(key));
+    QCOMPARE(title().framedLevel(), framed);
+    QCOMPARE(started, opened);
+    QVERIFY(title().isVisible());
+    if (framed != 0) {
+        const QList<QFrame *> frames = title().centralWidget()->findChildren<QFrame *>();
+        const auto shown = std::count_if(frames.begin(), frames.end(), [&](QFrame *f) {
+            return !qobject_cast<QLabel *>(f) && f->isVisible() &&
+                   QRect(f->mapTo(&title(), QPoint(0, 0)), f->size()) == title().levelRect(framed);
+        });
+        QCOMPARE(shown, 1); // the frame stands over the framed number
+    }
+}
+
+void TestProgram::levelNumbersHaveNames()
+{
+    start();
+    QTest::keyClick(&title(), Qt::Key_Space);
+    for (int n = 1; n <= wg::datafiles::LevelCount; ++n) {
+        const QString name = QStringLiteral("Уровень %1").arg(n);
+        const QList<QLabel *> labels = title().findChildren<QLabel *>();
+        const auto it = std::find_if(labels.begin(), labels.end(),
+                                     [&](QLabel *l) { return l->accessibleName() == name; });
+        QVERIFY2(it != labels.end(), qPrintable(name));
+        QCOMPARE((*it)->text(), QString::number(n));
+    }
 }
 
 void TestProgram::tuneFollowsLevelParity_data()
@@ -360,6 +445,27 @@ void TestProgram::aboutBoxCloses()
     QVERIFY(oval);
     QVERIFY(!about().isVisible());
     QVERIFY(title().isVisible());
+}
+
+void TestProgram::aboutBoxIsPaintedOval()
+{
+    // A mask shapes a window only on X11 without a compositor: the oval is
+    // painted, and the corners are left transparent.
+    start();
+    QImage shot;
+    inModal([&] {
+        shot = about().grab().toImage();
+        about().close();
+    });
+    trigger("&О программе...");
+    QCOMPARE(shot.size(), QSize(327, 182));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(326, 0), QPoint(0, 181), QPoint(326, 181)})
+        QCOMPARE(qAlpha(shot.pixel(corner)), 0);
+    QCOMPARE(QColor(shot.pixel(163, 2)), wg::color::Green);  // the green ring
+    QCOMPARE(QColor(shot.pixel(163, 8)), QColor(Qt::white)); // the white ellipse
+    // The end-to-end run on Wayland keeps the picture for a look.
+    if (const QString keep = qEnvironmentVariable("WG_ABOUT_SHOT"); !keep.isEmpty())
+        QVERIFY(shot.save(keep));
 }
 
 void TestProgram::aboutBoxLines()

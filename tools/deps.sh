@@ -12,7 +12,9 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   # end-to-end tests and screenshots
   xvfb xauth xdotool x11-utils openbox imagemagick
-  # the start-up benchmark's window timer
+  # the Wayland end-to-end run: Qt's Wayland plugin and a headless compositor
+  qt6-wayland weston
+  # X11 window hints Qt leaves stale, and the start-up benchmark's window timer
   libxcb1-dev
   # asset generators (make assets)
   abcmidi sox python3

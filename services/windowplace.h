@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+
+namespace wg {
+
+// Keeps a top-level window in its place across hide and show: the first time
+// it shows it is centred on its screen (unless the program placed it
+// already); every later showing puts its frame back where it was when the
+// window last hid, so it neither creeps by the window manager's frame nor
+// forgets where the player dragged it. A window that comes back from being
+// minimised stays where the window manager keeps it. Every showing maps the
+// window normal, also after it was minimised and restored before it hid.
+//
+// Only where the program may place its windows (X11); elsewhere (Wayland)
+// the window system places them and this does nothing.
+void keepPlace(QWidget *window);
+
+// Names `owner` as the transient parent of the top-level `window`, without
+// making it the window's parent widget: the window system keeps the window
+// above its owner (X11 and Wayland), so a modal window never disappears
+// behind the window it blocks. Null `owner`: none.
+void setOwner(QWidget *window, QWidget *owner);
+
+} // namespace wg
