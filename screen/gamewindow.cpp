@@ -1,13 +1,11 @@
 #include "gamewindow.h"
 
-#include "audio.h"
 #include "boardview.h"
-#include "datafiles.h"
 #include "exposed.h"
 #include "game.h"
 #include "help.h"
+#include "musicdirector.h"
 #include "report.h"
-#include "settings.h"
 #include "uistyle.h"
 
 #include <QApplication>
@@ -86,13 +84,12 @@ QRect GameWindow::clockLabelRect(const ClockFormat &format, const QFont &font)
     return {PanelCentreX - width / 2, ClockY, width, ClockHeight};
 }
 
-GameWindow::GameWindow(Game &game, const TileSet &tiles, const Settings &settings,
-                       MediaPlayer &music, SoundEffects &sounds, QWidget *parent)
+GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, QWidget *parent)
     // A window of its own, not a dialog: a task bar lists it and brings it back
     // when it is minimised. Fixed size, no maximise or minimise box.
     : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_game(game), m_settings(settings), m_music(music), m_sounds(sounds)
+      m_game(game), m_music(music)
 {
     setWindowTitle(QStringLiteral("Игра"));
     setFixedSize(711, 418);
@@ -189,7 +186,7 @@ void GameWindow::startLevel()
     m_game.start();
     setWindowTitle(QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber()));
     // No sound card, no soundfont: the level is played in silence.
-    guarded([this] { startLevelTune(); });
+    guarded([this] { m_music.levelStarted(m_game.tuneFile()); });
     try {
         m_game.loadLevel();
     } catch (const Failure &failure) {
@@ -197,16 +194,6 @@ void GameWindow::startLevel()
         reportFailure(failure.text());
         close();
     }
-}
-
-void GameWindow::startLevelTune()
-{
-    m_music.close();
-    if (!m_settings.isMusicOn())
-        return;
-    m_music.setFileName(m_game.tuneFile());
-    m_music.open();
-    m_music.play();
 }
 
 void GameWindow::restartLevel()
@@ -260,29 +247,18 @@ void GameWindow::showMove(const MoveOutcome &outcome)
 {
     m_boardView->updateCell(outcome.fromX, outcome.fromY);
     m_boardView->updateCell(outcome.toX, outcome.toY);
-    if (outcome.result == MoveResult::Stepped) {
-        playSound(datafiles::stepSound());
-        return;
-    }
-    m_boardView->updateCell(outcome.boxX, outcome.boxY);
-    playSound(datafiles::pushSound());
+    if (outcome.result != MoveResult::Stepped)
+        m_boardView->updateCell(outcome.boxX, outcome.boxY);
 }
 
 void GameWindow::finishSolvedLevel()
 {
     m_clockTimer.stop(); // the time shown stays
-    m_music.close();
-    playSound(datafiles::solvedSound());
+    m_music.levelSolved();
     QMessageBox notice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"),
                        QMessageBox::Ok);
     notice.exec();
     close();
-}
-
-void GameWindow::playSound(const QString &name)
-{
-    if (m_settings.areSoundsOn())
-        m_sounds.play(name);
 }
 
 void GameWindow::showClock()
@@ -303,11 +279,7 @@ void GameWindow::returnToTitle()
 {
     emit closed();
     m_moveCountLabel->setText(QStringLiteral("0"));
-    m_music.close();
-    m_music.setFileName(datafiles::titleTune());
-    m_music.open();
-    if (m_settings.isMusicOn())
-        m_music.play();
+    m_music.levelLeft();
 }
 
 } // namespace wg

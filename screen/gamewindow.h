@@ -13,9 +13,7 @@ namespace wg {
 
 class BoardView;
 class Game;
-class MediaPlayer;
-class Settings;
-class SoundEffects;
+class MusicDirector;
 class TileSet;
 struct MoveOutcome;
 
@@ -29,8 +27,7 @@ class GameWindow : public QDialog {
 
 public:
     /* every reference outlives the window */
-    GameWindow(Game &game, const TileSet &tiles, const Settings &settings, MediaPlayer &music,
-               SoundEffects &sounds, QWidget *parent = nullptr);
+    GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, QWidget *parent = nullptr);
 
     // The folder the game's data is found in, made current again after every
     // repaint of the board; empty: none.
@@ -73,17 +70,13 @@ protected:
 private:
     void buildControls();
     void startLevel();
-    void startLevelTune();
     void showMove(const MoveOutcome &outcome);
     void finishSolvedLevel();
     void returnToTitle();
     void showClock();
-    void playSound(const QString &name);
 
     Game &m_game;
-    const Settings &m_settings;
-    MediaPlayer &m_music;
-    SoundEffects &m_sounds;
+    MusicDirector &m_music;
     QString m_dataFolder;
 
     BoardView *m_boardView = nullptr;

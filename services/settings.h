@@ -34,8 +34,8 @@ int tileSetRow(const QString &tileSet);
 // The player's settings: the tile set, music on or off, sounds on or off,
 // stored in the settings file "Gruzbox.ini": read from it once at start, and
 // every change written to it at once (nothing is written at exit). One object for the program, made
-// before any window and kept for the whole run; the options window changes it, the windows that
-// draw tiles or play music follow its signals.
+// before any window and kept for the whole run; the options window changes it and alone follows
+// its signals; the music director reads the switches at each moment it plays something.
 //
 // A write the system refuses throws Failure("Unable to write to Gruzbox.ini")
 // out of the call that changed the value, and the value has changed all the
@@ -81,7 +81,8 @@ public:
     // The strip file of the tile set, datafiles::tileStripFile(tileSet()).
     QString tileStripFile() const;
     bool isMusicOn() const { return m_musicOn; }
-    // The game window plays its effects only while this is on.
+    // The sound effects play only while this is on: the music director asks
+    // before each one.
     bool areSoundsOn() const { return m_soundsOn; }
 
     // setTileSet stores the text and writes it, even when it is the one stored

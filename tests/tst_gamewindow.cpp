@@ -6,6 +6,7 @@
 #include "game.h"
 #include "gamewindow.h"
 #include "modalwatch.h"
+#include "musicdirector.h"
 #include "report.h"
 #include "settings.h"
 #include "tileset.h"
@@ -52,6 +53,7 @@ private slots:
     void restart_data();
     void restart();
     void escapeCloses();
+    void solvedNotice_data();
     void solvedNotice();
     void levelTuneThatCannotOpen();
     void levelFileThatCannotLoad();
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<wg::Game> m_game;
     std::unique_ptr<wg::MediaPlayer> m_music;
     RecordingSounds m_sounds;
+    std::unique_ptr<wg::MusicDirector> m_director;
     std::unique_ptr<wg::GameWindow> m_window;
 };
 
@@ -109,7 +112,9 @@ void TestGameWindow::init()
     QVERIFY(m_game->chooseLevel(1));
     m_music = std::make_unique<wg::MediaPlayer>();
     m_sounds.played.clear();
-    m_window = std::make_unique<wg::GameWindow>(*m_game, *m_tiles, *m_settings, *m_music, m_sounds);
+    m_director = std::make_unique<wg::MusicDirector>(*m_settings, *m_music, m_sounds);
+    connect(m_game.get(), &wg::Game::moved, m_director.get(), &wg::MusicDirector::playMoveSound);
+    m_window = std::make_unique<wg::GameWindow>(*m_game, *m_tiles, *m_director);
     m_window->setDataFolder(m_dir.path());
     connect(m_window.get(), &wg::GameWindow::levelStarting, &m_title, &QWidget::hide);
     connect(m_window.get(), &wg::GameWindow::closed, &m_title, &QWidget::show);
@@ -119,6 +124,7 @@ void TestGameWindow::init()
 void TestGameWindow::cleanup()
 {
     m_window.reset();
+    m_director.reset();
     m_music.reset();
     m_game.reset();
     m_tiles.reset();
@@ -245,8 +251,22 @@ void TestGameWindow::escapeCloses()
     QCOMPARE(m_music->fileName(), QStringLiteral(".\\Music\\respect.mid"));
 }
 
+void TestGameWindow::solvedNotice_data()
+{
+    QTest::addColumn<bool>("soundsOn");
+    QTest::addColumn<QStringList>("lastSounds");
+    // The solving push sounds, then is cut by the solved sound.
+    QTest::newRow("sounds on") << true
+                               << QStringList{".//music//step.wav", ".//music//box.wav",
+                                              ".//music//done.wav"};
+    QTest::newRow("sounds off: no effect at all") << false << QStringList();
+}
+
 void TestGameWindow::solvedNotice()
 {
+    QFETCH(bool, soundsOn);
+    QFETCH(QStringList, lastSounds);
+    m_settings->setSoundsOn(soundsOn);
     QVERIFY(openLevel());
     ModalWatch watch;
     // The lower box first, then the upper one.
@@ -261,9 +281,9 @@ void TestGameWindow::solvedNotice()
     QCOMPARE(notice.icon, QMessageBox::NoIcon);
     QCOMPARE(m_window->moveCountText(), QStringLiteral("0")); // the close resets it
     QVERIFY(m_title.isVisible());
-    // The solving push sounds, then is cut by the solved sound.
-    QCOMPARE(m_sounds.played.mid(m_sounds.played.size() - 3),
-             QStringList({".//music//step.wav", ".//music//box.wav", ".//music//done.wav"}));
+    QCOMPARE(m_sounds.played.mid(m_sounds.played.size() - lastSounds.size()), lastSounds);
+    if (!soundsOn)
+        QVERIFY(m_sounds.played.isEmpty());
     // The clock stopped with the level: no tick changes it any more.
     const QString finalTime = m_window->clockText();
     QTest::qWait(1200);
