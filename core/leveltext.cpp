@@ -1,6 +1,7 @@
 #include "leveltext.h"
 
 #include "levelfile.h"
+#include "moves.h"
 
 #include <algorithm>
 
@@ -122,9 +123,8 @@ std::optional<Puzzle> textToPuzzle(const TextLevel &level, QString *error)
     inside[size_t(py) * width + px] = 1;
     for (size_t i = 0; i < open.size(); ++i) {
         const auto [c, r] = open[i];
-        const int dc[4] = {-1, 1, 0, 0}, dr[4] = {0, 0, -1, 1};
-        for (int d = 0; d < 4; ++d) {
-            const int nc = c + dc[d], nr = r + dr[d];
+        for (const Direction step : Directions) {
+            const int nc = c + step.dc, nr = r + step.dr;
             const char ch = at(nc, nr);
             if (ch == '#')
                 continue;

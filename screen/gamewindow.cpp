@@ -74,7 +74,7 @@ QRect GameWindow::clockLabelRect(const ClockFormat &format, const QFont &font)
     int widest = 0;
     for (int hour = 0; hour < 24; ++hour) {
         for (const int seconds : {0, 58 * 60 + 58, 59 * 60 + 59}) {
-            const double time = (hour * 3600.0 + seconds) / 86400.0;
+            const qint64 time = (hour * 3600 + seconds) * qint64(1000);
             widest = std::max(widest, metrics.horizontalAdvance(format.format(time)));
         }
     }
@@ -112,6 +112,8 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
 
     // The clock ticks from the start of the run; until the first level it
     // shows the time of day, on a hidden window.
+    m_clockTimer.setParent(this);
+    m_clockTimer.setObjectName(QStringLiteral("clockTimer"));
     m_clockTimer.setInterval(1000);
     connect(&m_clockTimer, &QTimer::timeout, this, [this] { guarded([this] { showClock(); }); });
     m_clockTimer.start();
@@ -207,7 +209,7 @@ void GameWindow::minimizeGame()
     showMinimized();
 }
 
-void GameWindow::movePlayer(int direction)
+void GameWindow::movePlayer(Direction direction)
 {
     m_game.move(direction);
 }
@@ -263,7 +265,7 @@ void GameWindow::finishSolvedLevel()
 
 void GameWindow::showClock()
 {
-    m_clockLabel->setText(clockFormat().format(nowInDays() - m_game.startTime()));
+    m_clockLabel->setText(clockFormat().format(m_game.elapsedMs()));
 }
 
 void GameWindow::done(int result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clockformat.h"
+#include "moves.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -15,7 +16,6 @@ class BoardView;
 class Game;
 class MusicDirector;
 class TileSet;
-struct MoveOutcome;
 
 // The window a level is played in, opened modally (exec()) once the level is
 // chosen in the game. Every opening starts the chosen level afresh: count,
@@ -59,8 +59,8 @@ public slots:
     void restartLevel();
     // Minimises the game; a task bar or the window manager brings it back.
     void minimizeGame();
-    // Moves the player; one of DirLeft, DirRight, DirUp, DirDown.
-    void movePlayer(int direction);
+    // Moves the player; one of Directions.
+    void movePlayer(wg::Direction direction);
 
 protected:
     void showEvent(QShowEvent *event) override;

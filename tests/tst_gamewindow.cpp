@@ -57,6 +57,7 @@ private slots:
     void solvedNotice();
     void levelTuneThatCannotOpen();
     void levelFileThatCannotLoad();
+    void clockTicks_data();
     void clockTicks();
     void clockLabelFitsTheLocale_data();
     void clockLabelFitsTheLocale();
@@ -76,6 +77,7 @@ private:
     RecordingSounds m_sounds;
     std::unique_ptr<wg::MusicDirector> m_director;
     std::unique_ptr<wg::GameWindow> m_window;
+    qint64 m_now = 0; // the game's clock, in milliseconds
 };
 
 void TestGameWindow::write(const QString &name, const QByteArray &bytes)
@@ -109,6 +111,8 @@ void TestGameWindow::init()
     m_tiles = std::make_unique<wg::TileSet>();
     m_tiles->load(QStringLiteral("1"));
     m_game = std::make_unique<wg::Game>();
+    m_now = 1'000'000'000;
+    m_game->setClock([this] { return m_now; });
     QVERIFY(m_game->chooseLevel(1));
     m_music = std::make_unique<wg::MediaPlayer>();
     m_sounds.played.clear();
@@ -284,10 +288,8 @@ void TestGameWindow::solvedNotice()
     QCOMPARE(m_sounds.played.mid(m_sounds.played.size() - lastSounds.size()), lastSounds);
     if (!soundsOn)
         QVERIFY(m_sounds.played.isEmpty());
-    // The clock stopped with the level: no tick changes it any more.
-    const QString finalTime = m_window->clockText();
-    QTest::qWait(1200);
-    QCOMPARE(m_window->clockText(), finalTime);
+    // The clock stopped with the level: no tick changes the time shown any more.
+    QVERIFY(!m_window->findChild<QTimer *>(QStringLiteral("clockTimer"))->isActive());
 }
 
 void TestGameWindow::levelTuneThatCannotOpen()
@@ -326,16 +328,21 @@ void TestGameWindow::levelFileThatCannotLoad()
     QVERIFY(m_title.isVisible());
 }
 
+void TestGameWindow::clockTicks_data()
+{
+    QTest::addColumn<qint64>("elapsed");
+    QTest::newRow("a minute and five seconds") << qint64(65'000);
+    QTest::newRow("system clock set back a second") << qint64(-1000);
+}
+
 void TestGameWindow::clockTicks()
 {
+    QFETCH(qint64, elapsed);
     QVERIFY(openLevel());
-    // The first tick comes within a second of the start and shows the time
-    // since then; the label is not cleared before it.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->clockText().isEmpty(), 3000);
-    const QString shown = m_window->clockText();
-    const QStringList early{wg::GameWindow::clockFormat().format(0),
-                            wg::GameWindow::clockFormat().format(1.0 / 86400)};
-    QVERIFY2(early.contains(shown), qPrintable(shown));
+    m_now += elapsed;
+    // The next tick, within a second, shows the time since the start.
+    const QString shown = wg::GameWindow::clockFormat().format(elapsed);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->clockText(), shown, 3000);
 }
 
 void TestGameWindow::clockLabelFitsTheLocale_data()
@@ -361,7 +368,8 @@ void TestGameWindow::clockLabelFitsTheLocale()
     // The longest time of the day fits whole, and the label stays centred
     // in the side panel (616..709) with its frame inside it.
     const QFontMetrics metrics(font);
-    for (const double time : {0.0, 0.5, 11.0 / 24 + 3599.0 / 86400, 23.0 / 24 + 3599.0 / 86400})
+    constexpr qint64 hour = 3'600'000;
+    for (const qint64 time : {qint64(0), 12 * hour, 12 * hour - 1000, 24 * hour - 1000})
         QVERIFY2(metrics.horizontalAdvance(format.format(time)) <= label.width(),
                  qPrintable(format.format(time)));
     QVERIFY(qAbs(label.center().x() - 662) <= 1);
