@@ -27,24 +27,6 @@ bool isBoardRow(const QByteArray &line)
 
 } // namespace
 
-QList<QByteArrayView> levelLines(QByteArrayView text)
-{
-    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
-        text = text.first(nul);
-    QList<QByteArrayView> lines;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        lines.append(text.sliced(pos, end - pos));
-        pos = end;
-        if (pos < text.size())
-            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
-    }
-    return lines;
-}
-
 namespace {
 
 QString describe(char ch)

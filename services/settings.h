@@ -13,9 +13,6 @@ namespace wg {
 struct TileSetInfo {
     QStringView number;  // the text the settings file stores for it
     QStringView caption; // its item in the options window
-
-    // Its tile strip, datafiles::tileStripFile of the number.
-    QString stripFile() const;
 };
 
 // The tile sets in the order the options window lists them; another set is
@@ -62,7 +59,7 @@ public:
     // (as "0"). A refused write throws: the flag read stays, the steps after
     // it are not done.
     //
-    // writeBackTileSet(), once the strip of tileStripFile() has loaded, stores
+    // writeBackTileSet(), once the tile set's strip has loaded, stores
     // the tile set again as the number of its row, which creates the file
     // with its "Graphics" section on the first run. A tile set that names no
     // row is not written, and neither is anything when the strip failed (do
@@ -78,8 +75,6 @@ public:
     QString tileSet() const { return m_tileSet; }
     // tileSetRow() of the tile set, -1 when it names no row.
     int tileSetRow() const;
-    // The strip file of the tile set, datafiles::tileStripFile(tileSet()).
-    QString tileStripFile() const;
     bool isMusicOn() const { return m_musicOn; }
     // The sound effects play only while this is on: the music director asks
     // before each one.

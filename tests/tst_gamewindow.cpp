@@ -3,6 +3,7 @@
 // closing, and the clock label's place for each kind of locale.
 
 #include "audio.h"
+#include "datafiles.h"
 #include "game.h"
 #include "gamewindow.h"
 #include "modalwatch.h"
@@ -252,7 +253,7 @@ void TestGameWindow::escapeCloses()
     // The title tune is missing here: reported, and the window closed all the same.
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().icon, QMessageBox::Critical);
-    QCOMPARE(m_music->fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QCOMPARE(m_music->fileName(), wg::datafiles::titleTune());
 }
 
 void TestGameWindow::solvedNotice_data()

@@ -159,7 +159,7 @@ void TestProgram::firstStartWritesTheSetOnly()
     QVERIFY(withText<QCheckBox>(&options(), "Звуки")->isChecked());
     QVERIFY(withText<QRadioButton>(&options(), "Стандартный набор")->isChecked());
     QCOMPARE(game().dataFolder(), QDir::currentPath());
-    QCOMPARE(music().fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QCOMPARE(music().fileName(), wg::datafiles::titleTune());
     QVERIFY(music().isPlaying());
 }
 
@@ -193,7 +193,7 @@ void TestProgram::typicalLevel()
     QVERIFY(!game().isVisible());
     QVERIFY(title().isVisible());
     QVERIFY(title().levelsShown()); // the chooser stays
-    QCOMPARE(music().fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QCOMPARE(music().fileName(), wg::datafiles::titleTune());
     QVERIFY(music().isPlaying());
     QCOMPARE(m_windows->game().levelNumber(), 1);
 }
