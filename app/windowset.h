@@ -40,7 +40,6 @@ public:
     Game &game() const { return *m_game; }
     MediaPlayer &music() const { return *m_music; }
     SoundEffects &sounds() const { return *m_sounds; }
-    MusicDirector &musicDirector() const { return *m_musicDirector; }
     TitleWindow &titleWindow() const { return *m_titleWindow; }
     OptionsWindow &optionsWindow() const { return *m_optionsWindow; }
     GameWindow &gameWindow() const { return *m_gameWindow; }

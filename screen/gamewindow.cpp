@@ -126,10 +126,12 @@ void GameWindow::buildControls()
     bevel(this, QRect(637, 45, 50, 19), QFrame::Panel | QFrame::Raised);
     m_moveCountLabel =
         placeLabel(this, QStringLiteral("0"), 639, 48, color::Navy, 11, QSize(45, 13));
+    m_moveCountLabel->setObjectName(QStringLiteral("moveCountLabel"));
     m_moveCountLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     placeLabel(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
     m_clockLabel = placeLabel(this, QString(), 0, 0, color::Navy, 11, QSize(1, 1));
+    m_clockLabel->setObjectName(QStringLiteral("clockLabel"));
     const QRect clock = clockLabelRect(clockFormat(), m_clockLabel->font());
     m_clockLabel->setGeometry(clock);
     m_clockLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -158,16 +160,6 @@ void GameWindow::buildControls()
                           QStringLiteral("Минимизировать приложение")),
             [this] { minimizeGame(); });
     placeLabel(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
-}
-
-QString GameWindow::moveCountText() const
-{
-    return m_moveCountLabel->text();
-}
-
-QString GameWindow::clockText() const
-{
-    return m_clockLabel->text();
 }
 
 void GameWindow::showEvent(QShowEvent *event)

@@ -34,10 +34,6 @@ public:
     void setDataFolder(const QString &folder) { m_dataFolder = folder; }
     const QString &dataFolder() const { return m_dataFolder; }
 
-    // What the side panel shows.
-    QString moveCountText() const;
-    QString clockText() const;
-
     // The clock's format: the system locale's long time format, read once.
     static const ClockFormat &clockFormat();
     // Where the clock label stands for `format` shown in `font`: the design's

@@ -68,6 +68,10 @@ private:
     bool openLevel();
     QRgb cellColour(int c, int r) const;
     QToolButton *button(const char *name) const;
+    // What the side panel shows.
+    QString moveCountText() const { return labelText("moveCountLabel"); }
+    QString clockText() const { return labelText("clockLabel"); }
+    QString labelText(const char *name) const;
 
     QTemporaryDir m_dir;
     QWidget m_title;
@@ -152,6 +156,11 @@ QRgb TestGameWindow::cellColour(int c, int r) const
     return board->grab().toImage().pixel(c * 20 + 10, r * 20 + 10);
 }
 
+QString TestGameWindow::labelText(const char *name) const
+{
+    return m_window->findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
 QToolButton *TestGameWindow::button(const char *name) const
 {
     return m_window->findChild<QToolButton *>(QString::fromLatin1(name));
@@ -162,7 +171,7 @@ void TestGameWindow::opens()
     QVERIFY(openLevel());
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
     QVERIFY(!m_title.isVisible());
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_window->size(), QSize(711, 418));
     QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Player)]);
     QCOMPARE(cellColour(2, 1), Colours[int(wg::Tile::Box)]);
@@ -185,15 +194,15 @@ void TestGameWindow::movesWithKeysAndButtons()
     QVERIFY(openLevel());
 
     QTest::keyClick(m_window.get(), Qt::Key_Down); // step
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
+    QCOMPARE(moveCountText(), QStringLiteral("1"));
     QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Floor)]);
     QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Player)]);
 
     QTest::mouseClick(button("upButton"), Qt::LeftButton); // back up
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("2"));
+    QCOMPARE(moveCountText(), QStringLiteral("2"));
 
     QTest::mouseClick(button("rightButton"), Qt::LeftButton); // push onto the target
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("3"));
+    QCOMPARE(moveCountText(), QStringLiteral("3"));
     QCOMPARE(cellColour(2, 1), Colours[int(wg::Tile::Player)]);
     QCOMPARE(cellColour(3, 1), Colours[int(wg::Tile::Box)]); // no mark on a placed box
     QCOMPARE(m_game->puzzle().at(3, 1), wg::CellBoxOnTarget);
@@ -207,7 +216,7 @@ void TestGameWindow::refusedMoveCountsNothing()
     QVERIFY(openLevel());
     QTest::keyClick(m_window.get(), Qt::Key_Up);   // wall
     QTest::keyClick(m_window.get(), Qt::Key_Left); // wall
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->moveCount(), 0);
     QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
     QVERIFY(m_sounds.played.isEmpty());
@@ -226,20 +235,20 @@ void TestGameWindow::restart()
     QVERIFY(openLevel());
     QTest::keyClick(m_window.get(), Qt::Key_Down);
     QTest::keyClick(m_window.get(), Qt::Key_Right); // pushes the lower box
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("2"));
+    QCOMPARE(moveCountText(), QStringLiteral("2"));
 
     if (withKey)
         QTest::keyClick(m_window.get(), Qt::Key_F12);
     else
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->puzzle().at(2, 2), wg::CellBox);
     QCOMPARE(m_game->puzzle().at(3, 2), wg::CellFloor);
     QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
     QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Floor)]); // no stale player
     QCOMPARE(cellColour(2, 2), Colours[int(wg::Tile::Box)]);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
+    QCOMPARE(moveCountText(), QStringLiteral("1"));
 }
 
 void TestGameWindow::escapeCloses()
@@ -249,7 +258,7 @@ void TestGameWindow::escapeCloses()
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_title.isVisible());
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(moveCountText(), QStringLiteral("0"));
     // The title tune is missing here: reported, and the window closed all the same.
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().icon, QMessageBox::Critical);
@@ -284,7 +293,7 @@ void TestGameWindow::solvedNotice()
     QCOMPARE(notice.text, QStringLiteral("Уровень завершен!"));
     QCOMPARE(notice.title, QStringLiteral("Win Gruzon"));
     QCOMPARE(notice.icon, QMessageBox::NoIcon);
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0")); // the close resets it
+    QCOMPARE(moveCountText(), QStringLiteral("0")); // the close resets it
     QVERIFY(m_title.isVisible());
     QCOMPARE(m_sounds.played.mid(m_sounds.played.size() - lastSounds.size()), lastSounds);
     if (!soundsOn)
@@ -307,7 +316,7 @@ void TestGameWindow::levelTuneThatCannotOpen()
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
     QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Player)]);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
+    QCOMPARE(moveCountText(), QStringLiteral("1"));
 }
 
 void TestGameWindow::levelFileThatCannotLoad()
@@ -343,7 +352,7 @@ void TestGameWindow::clockTicks()
     m_now += elapsed;
     // The next tick, within a second, shows the time since the start.
     const QString shown = wg::GameWindow::clockFormat().format(elapsed);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->clockText(), shown, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(clockText(), shown, 3000);
 }
 
 void TestGameWindow::clockLabelFitsTheLocale_data()
