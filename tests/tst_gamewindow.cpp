@@ -3,6 +3,7 @@
 // closing, and the clock label's place for each kind of locale.
 
 #include "audio.h"
+#include "boardview.h"
 #include "datafiles.h"
 #include "game.h"
 #include "gamewindow.h"
@@ -39,6 +40,21 @@ public:
     QStringList played;
 };
 
+// The regions a widget is asked to paint.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestGameWindow : public QObject {
@@ -51,6 +67,8 @@ private slots:
     void opens();
     void movesWithKeysAndButtons();
     void refusedMoveCountsNothing();
+    void moveRepaintsItsCells_data();
+    void moveRepaintsItsCells();
     void restart_data();
     void restart();
     void escapeCloses();
@@ -220,6 +238,31 @@ void TestGameWindow::refusedMoveCountsNothing()
     QCOMPARE(m_game->moveCount(), 0);
     QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
     QVERIFY(m_sounds.played.isEmpty());
+}
+
+void TestGameWindow::moveRepaintsItsCells_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<QPoint>>("cells"); // (column, row)
+    QTest::newRow("step down") << int(Qt::Key_Down) << QList<QPoint>{{1, 1}, {1, 2}};
+    QTest::newRow("push right") << int(Qt::Key_Right) << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}};
+}
+
+void TestGameWindow::moveRepaintsItsCells()
+{
+    // A grab paints the whole board; only the paint events show which cells
+    // a move marked for repaint.
+    QFETCH(int, key);
+    QFETCH(QList<QPoint>, cells);
+    QVERIFY(openLevel());
+    m_window->repaint(); // nothing left to paint from the level's start
+    PaintRecorder recorder(m_window->findChild<wg::BoardView *>());
+    QTest::keyClick(m_window.get(), Qt::Key(key));
+    QRegion expected;
+    for (const QPoint &cell : cells)
+        expected += wg::BoardView::cellRect(cell.x(), cell.y());
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QCOMPARE(recorder.painted, expected);
 }
 
 void TestGameWindow::restart_data()
