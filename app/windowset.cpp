@@ -5,6 +5,7 @@
 #include "game.h"
 #include "gamewindow.h"
 #include "help.h"
+#include "musicdirector.h"
 #include "optionswindow.h"
 #include "report.h"
 #include "settings.h"
@@ -20,17 +21,17 @@ namespace wg {
 WindowSet::WindowSet()
     : m_settings(std::make_unique<Settings>()), m_tiles(std::make_unique<TileSet>()),
       m_game(std::make_unique<Game>()), m_music(std::make_unique<MediaPlayer>()),
-      m_sounds(std::make_unique<SoundEffects>())
+      m_sounds(std::make_unique<SoundEffects>()),
+      m_musicDirector(std::make_unique<MusicDirector>(*m_settings, *m_music, *m_sounds))
 {
-    m_titleWindow = std::make_unique<TitleWindow>(*m_game, *m_settings, *m_music);
+    m_titleWindow = std::make_unique<TitleWindow>(*m_game, *m_musicDirector);
     setHelpOwner(m_titleWindow.get());
-    m_optionsWindow = std::make_unique<OptionsWindow>(*m_settings, *m_tiles, *m_music);
+    m_optionsWindow = std::make_unique<OptionsWindow>(*m_settings, *m_tiles, *m_musicDirector);
     // The options window's part of start-up: reported before any window
     // shows, and the windows are made all the same.
     guarded([this] { readSettingsAtStart(); });
     m_optionsWindow->showSettings();
-    m_gameWindow =
-        std::make_unique<GameWindow>(*m_game, *m_tiles, *m_settings, *m_music, *m_sounds);
+    m_gameWindow = std::make_unique<GameWindow>(*m_game, *m_tiles, *m_musicDirector);
     m_aboutBox = std::make_unique<AboutBox>();
     wire();
 }
@@ -49,6 +50,7 @@ void WindowSet::readSettingsAtStart()
 
 void WindowSet::wire()
 {
+    connect(m_game.get(), &Game::moved, m_musicDirector.get(), &MusicDirector::playMoveSound);
     TitleWindow *title = m_titleWindow.get();
     // The windows opened from the title window are kept above it.
     setOwner(m_optionsWindow.get(), title);

@@ -9,6 +9,7 @@ class AboutBox;
 class Game;
 class GameWindow;
 class MediaPlayer;
+class MusicDirector;
 class OptionsWindow;
 class Settings;
 class SoundEffects;
@@ -16,7 +17,8 @@ class TileSet;
 class TitleWindow;
 
 // The program's four windows and what they share: the settings, the tiles,
-// the game being played, the music player and the sound effects. It makes
+// the game being played, the music player, the sound effects and the music
+// director that drives both. It makes
 // the windows once, in order (title, options, game, about), reads the
 // settings and cuts the tiles as the options window is made, wires the
 // windows together and keeps them for the run. The title window is the main
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<Game> m_game;
     std::unique_ptr<MediaPlayer> m_music;
     std::unique_ptr<SoundEffects> m_sounds;
+    std::unique_ptr<MusicDirector> m_musicDirector;
     std::unique_ptr<TitleWindow> m_titleWindow;
     std::unique_ptr<OptionsWindow> m_optionsWindow;
     std::unique_ptr<GameWindow> m_gameWindow;

@@ -17,6 +17,26 @@ inline constexpr char CellTarget = '4';
 inline constexpr char CellPlayer = '5'; // only in files: a loaded board holds floor there
 inline constexpr char CellBoxOnTarget = '6';
 
+// What a cell holds, by its code.
+constexpr bool isBoxCell(char code)
+{
+    return code == CellBox || code == CellBoxOnTarget;
+}
+constexpr bool isTargetCell(char code)
+{
+    return code == CellTarget || code == CellBoxOnTarget;
+}
+// Floor or an empty target: a step may enter it, a push may move a box onto it.
+constexpr bool isOpenCell(char code)
+{
+    return code == CellFloor || code == CellTarget;
+}
+// Inside the warehouse and not a wall: floor, box, target, box on target.
+constexpr bool isWalkableCell(char code)
+{
+    return code >= CellFloor && code <= CellBoxOnTarget;
+}
+
 using Cells = std::array<char, BoardCols * BoardRows>;
 
 /* 0 <= c < BoardCols, 0 <= r < BoardRows */

@@ -9,11 +9,10 @@
 
 namespace wg {
 
-double nowInDays()
+qint64 localTimeMs()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return double(QDate(1899, 12, 30).daysTo(now.date())) +
-           double(now.time().msecsSinceStartOfDay()) / (24.0 * 60 * 60 * 1000);
+    return now.toMSecsSinceEpoch() + qint64(now.offsetFromUtc()) * 1000;
 }
 
 Game::Game(QObject *parent) : QObject(parent) {}
@@ -32,7 +31,7 @@ bool Game::chooseLevel(int n)
 
 void Game::start()
 {
-    m_startTime = nowInDays();
+    m_startTime = m_clock();
     m_moveCount = 0;
     emit moveCountChanged(m_moveCount);
 }
@@ -42,7 +41,7 @@ void Game::loadLevel()
     wg::loadLevel(m_puzzle, m_levelNumber, [this](int c, int r) { emit cellChanged(c, r); });
 }
 
-MoveOutcome Game::move(int direction)
+MoveOutcome Game::move(Direction direction)
 {
     const MoveOutcome outcome = tryMove(m_puzzle, direction);
     if (outcome.result == MoveResult::Nothing)

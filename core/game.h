@@ -5,12 +5,17 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace wg {
 
-// Now, as local date and time counted in days since 30 December 1899, the
-// epoch of the level clock's start value; 0 therefore reads as midnight.
-double nowInDays();
+// A clock of local wall time in milliseconds, counted from a local midnight,
+// so that a reading taken modulo a day is the time of day.
+using Clock = std::function<qint64()>;
+
+// The system's clock: local date and time in milliseconds since 1 January
+// 1970, 00:00 local time.
+qint64 localTimeMs();
 
 // The level being played, or the last one played: which level, its board and
 // the player, the moves made and when it started. Windows ask it to choose,
@@ -36,8 +41,15 @@ public:
     const Puzzle &puzzle() const { return m_puzzle; }
     // Steps and pushes made since start(); 0 at rest.
     int moveCount() const { return m_moveCount; }
-    // When the level was last started, in days (see nowInDays); 0 before the first start.
-    double startTime() const { return m_startTime; }
+    // When the level was last started, by the game's clock; 0 before the first start.
+    qint64 startTime() const { return m_startTime; }
+    // What the level clock shows, in milliseconds: the time since the level
+    // started, which before the first start is the time of day. Negative when
+    // the system clock was set back after the start.
+    qint64 elapsedMs() const { return m_clock() - m_startTime; }
+
+    // The clock the level time is read from; the system's local time unless set.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Makes `n` the level to play. True when its file exists (relative to the
     // working directory): only then is there a level to open. The number and
@@ -53,9 +65,9 @@ public:
     // it was and nothing is emitted.
     void loadLevel();
 
-    // One move in a direction (DirLeft, DirRight, DirUp, DirDown). A step or a
-    // push counts one move; a refused move changes nothing and emits nothing.
-    MoveOutcome move(int direction);
+    // One move in a direction (one of Directions). A step or a push counts one
+    // move; a refused move changes nothing and emits nothing.
+    MoveOutcome move(Direction direction);
 
 signals:
     void moveCountChanged(int count);
@@ -71,7 +83,8 @@ private:
     QString m_tuneName;
     Puzzle m_puzzle;
     int m_moveCount = 0;
-    double m_startTime = 0;
+    qint64 m_startTime = 0;
+    Clock m_clock = localTimeMs;
 };
 
 } // namespace wg

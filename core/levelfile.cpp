@@ -8,34 +8,37 @@
 
 namespace wg {
 
-Cells parseLevel(QByteArrayView text, const QString &fileName)
+QList<QByteArrayView> levelLines(QByteArrayView text)
 {
-    // The text ends at its first NUL; nothing after it is looked at.
     if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
         text = text.first(nul);
-
-    Cells cells;
-    cells.fill(' ');
-    bool hasPlayer = false;
+    QList<QByteArrayView> lines;
     qsizetype pos = 0;
-    for (int r = 0; r < BoardRows; ++r) {
-        // A line exists while text remains; a final break adds no empty line.
-        if (pos >= text.size())
-            throw Failure(QStringLiteral("List index out of bounds"));
+    while (pos < text.size()) {
         qsizetype end = pos;
         while (end < text.size() && text[end] != '\r' && text[end] != '\n')
             ++end;
-        const qsizetype width = std::min<qsizetype>(end - pos, BoardCols);
-        for (qsizetype c = 0; c < width; ++c) {
-            const char code = text[pos + c];
-            cells[cellIndex(int(c), r)] = code;
-            hasPlayer = hasPlayer || code == CellPlayer;
-        }
-        // CR LF is one break; a lone CR or LF is one; LF CR is two.
+        lines.append(text.sliced(pos, end - pos));
         pos = end;
-        if (pos < text.size()) {
-            const bool crlf = text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n';
-            pos += crlf ? 2 : 1;
+        if (pos < text.size())
+            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+    }
+    return lines;
+}
+
+Cells parseLevel(QByteArrayView text, const QString &fileName)
+{
+    const QList<QByteArrayView> lines = levelLines(text);
+    if (lines.size() < BoardRows)
+        throw Failure(QStringLiteral("List index out of bounds"));
+    Cells cells;
+    cells.fill(' ');
+    bool hasPlayer = false;
+    for (int r = 0; r < BoardRows; ++r) {
+        const QByteArrayView line = lines[r].first(std::min<qsizetype>(lines[r].size(), BoardCols));
+        for (qsizetype c = 0; c < line.size(); ++c) {
+            cells[cellIndex(int(c), r)] = line[c];
+            hasPlayer = hasPlayer || line[c] == CellPlayer;
         }
     }
     if (!hasPlayer)

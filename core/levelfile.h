@@ -4,6 +4,7 @@
 #include "datafiles.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -13,10 +14,13 @@ namespace wg {
 // a player start is still '5' when the action sees it.
 using CellAction = std::function<void(int c, int r)>;
 
-// The first 20 lines of a level text, each cut or padded to 30 cells.
-// Lines break at CR LF, a lone LF and a lone CR (so LF CR is two breaks); a
-// break at the very end adds no line; a NUL ends the text. Cells missing from
-// a short line lie outside the warehouse (' ').
+// The lines of a level text the way the game splits them: CR LF, a lone CR
+// and a lone LF each end a line (so LF CR is two breaks), a break at the very
+// end adds no line, a NUL ends the text.
+QList<QByteArrayView> levelLines(QByteArrayView text);
+
+// The first 20 lines (levelLines) of a level text, each cut or padded to 30
+// cells. Cells missing from a short line lie outside the warehouse (' ').
 //
 // Throws Failure: "List index out of bounds" when the text has fewer than 20
 // lines, and a Russian notice naming `fileName` when no cell is a player start.

@@ -2,33 +2,29 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdlib>
 
 namespace wg {
-
-namespace {
-
-bool isFree(char code)
-{
-    return code == CellFloor || code == CellTarget;
-}
-bool isBox(char code)
-{
-    return code == CellBox || code == CellBoxOnTarget;
-}
-
-} // namespace
 
 bool isSolved(const Cells &cells)
 {
     return std::find(cells.begin(), cells.end(), CellBox) == cells.end();
 }
 
-MoveOutcome tryMove(Puzzle &puzzle, int direction)
+int moveLetterIndex(char letter)
 {
-    Q_ASSERT(direction == DirLeft || direction == DirRight || direction == DirUp ||
-             direction == DirDown);
-    const int dx = direction / 10;
-    const int dy = direction - 10 * dx;
+    for (const std::string_view letters : {StepLetters, PushLetters}) {
+        if (const size_t d = letters.find(letter); d != std::string_view::npos)
+            return int(d);
+    }
+    return -1;
+}
+
+MoveOutcome tryMove(Puzzle &puzzle, Direction direction)
+{
+    Q_ASSERT(std::abs(direction.dc) + std::abs(direction.dr) == 1);
+    const int dx = direction.dc;
+    const int dy = direction.dr;
     const int x = puzzle.playerX, y = puzzle.playerY;
     const int nx = x + dx, ny = y + dy;
 
@@ -41,18 +37,18 @@ MoveOutcome tryMove(Puzzle &puzzle, int direction)
     // Puzzle::at reads every cell off the board as 0, so a warehouse that is
     // not closed by walls can never be walked or pushed out of.
     const char ahead = puzzle.at(nx, ny);
-    if (isFree(ahead)) {
+    if (isOpenCell(ahead)) {
         puzzle.playerX = nx;
         puzzle.playerY = ny;
         out.result = MoveResult::Stepped;
         return out;
     }
-    if (!isBox(ahead))
+    if (!isBoxCell(ahead))
         return MoveOutcome{};
 
     const int bx = x + 2 * dx, by = y + 2 * dy;
     const char beyond = puzzle.at(bx, by);
-    if (!isFree(beyond))
+    if (!isOpenCell(beyond))
         return MoveOutcome{};
 
     puzzle.board[cellIndex(nx, ny)] = ahead == CellBoxOnTarget ? CellTarget : CellFloor;
@@ -63,6 +59,23 @@ MoveOutcome tryMove(Puzzle &puzzle, int direction)
     out.boxY = by;
     out.result = isSolved(puzzle.board) ? MoveResult::Solved : MoveResult::Pushed;
     return out;
+}
+
+int replayMoves(Puzzle &puzzle, std::string_view moves, MoveResult *last)
+{
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const int d = moveLetterIndex(moves[i]);
+        if (d < 0)
+            return int(i + 1);
+        const MoveResult got = tryMove(puzzle, Directions[size_t(d)]).result;
+        if (last)
+            *last = got;
+        const bool pushed = got == MoveResult::Pushed || got == MoveResult::Solved;
+        const bool isPush = PushLetters.find(moves[i]) != std::string_view::npos;
+        if (isPush ? !pushed : got != MoveResult::Stepped)
+            return int(i + 1);
+    }
+    return 0;
 }
 
 } // namespace wg

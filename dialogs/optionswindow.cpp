@@ -1,7 +1,7 @@
 #include "optionswindow.h"
 
-#include "audio.h"
 #include "help.h"
+#include "musicdirector.h"
 #include "report.h"
 #include "settings.h"
 #include "tileset.h"
@@ -39,7 +39,7 @@ void colour(QWidget *w, QPalette::ColorRole role, const QColor &c)
 
 } // namespace
 
-OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &music,
+OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MusicDirector &music,
                              QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -147,12 +147,7 @@ void OptionsWindow::chooseTileSet(int index)
 
 void OptionsWindow::setMusicOn(bool on)
 {
-    if (on) {
-        m_music.open(); // the tune the player holds, from its start
-        m_music.play();
-    } else {
-        m_music.close();
-    }
+    m_music.musicSwitched(on); // a tune that cannot open leaves the setting unwritten
     m_settings.setMusicOn(on);
 }
 

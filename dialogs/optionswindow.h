@@ -8,7 +8,7 @@ class QLabel;
 
 namespace wg {
 
-class MediaPlayer;
+class MusicDirector;
 class Settings;
 class TileSet;
 
@@ -20,7 +20,7 @@ class OptionsWindow : public QDialog {
 
 public:
     /* every reference outlives the window */
-    OptionsWindow(Settings &settings, TileSet &tiles, MediaPlayer &music,
+    OptionsWindow(Settings &settings, TileSet &tiles, MusicDirector &music,
                   QWidget *parent = nullptr);
 
     // Shows the settings and tiles as start-up has read and cut them (start-up
@@ -47,7 +47,7 @@ private:
 
     Settings &m_settings;
     TileSet &m_tiles;
-    MediaPlayer &m_music;
+    MusicDirector &m_music;
 
     QButtonGroup *m_tileSetButtons = nullptr; // ids: rows of the tile set table
     QList<QLabel *> m_tilePreviews;           // in the order of the Tile enum

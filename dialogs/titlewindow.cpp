@@ -1,11 +1,10 @@
 #include "titlewindow.h"
 
-#include "audio.h"
 #include "exposed.h"
 #include "game.h"
 #include "help.h"
+#include "musicdirector.h"
 #include "report.h"
-#include "settings.h"
 #include "uistyle.h"
 #include "windowplace.h"
 
@@ -71,10 +70,10 @@ QCursor pointingHand()
 
 } // namespace
 
-TitleWindow::TitleWindow(Game &game, const Settings &settings, MediaPlayer &music, QWidget *parent)
+TitleWindow::TitleWindow(Game &game, MusicDirector &music, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_game(game), m_settings(settings), m_music(music)
+      m_game(game), m_music(music)
 {
     setWindowTitle(QStringLiteral("Win Gruzon " WG_VERSION));
     buildControls();
@@ -195,11 +194,7 @@ void TitleWindow::showEvent(QShowEvent *event)
 void TitleWindow::activate()
 {
     emit dataFolderFound(QDir::currentPath());
-    m_music.close();
-    m_music.setFileName(datafiles::titleTune());
-    m_music.open();
-    if (m_settings.isMusicOn())
-        m_music.play();
+    m_music.titleShown();
 }
 
 void TitleWindow::keyPressEvent(QKeyEvent *event)

@@ -13,8 +13,7 @@ class QSessionManager;
 namespace wg {
 
 class Game;
-class MediaPlayer;
-class Settings;
+class MusicDirector;
 
 // The main window: a title screen that a key press or a click on its
 // background turns into the level chooser, for the rest of the run. A click
@@ -26,8 +25,7 @@ class TitleWindow : public QMainWindow {
 
 public:
     /* every reference outlives the window */
-    TitleWindow(Game &game, const Settings &settings, MediaPlayer &music,
-                QWidget *parent = nullptr);
+    TitleWindow(Game &game, MusicDirector &music, QWidget *parent = nullptr);
 
     // True once the level numbers show.
     bool levelsShown() const;
@@ -80,8 +78,7 @@ private:
     void commitData(QSessionManager &manager);
 
     Game &m_game;
-    const Settings &m_settings;
-    MediaPlayer &m_music;
+    MusicDirector &m_music;
 
     QWidget *m_client = nullptr;
     QLabel *m_creditLabel = nullptr;

@@ -59,11 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
           puzzle.board.end());
 
     const int boxCount = boxes(puzzle.board);
-    static constexpr int Directions[4] = {wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown};
     for (size_t i = 0; i < size && i < 256; ++i) {
         const wg::Puzzle old = puzzle;
         const uint8_t byte = data[size - 1 - i];
-        const wg::MoveOutcome out = wg::tryMove(puzzle, Directions[byte & 3]);
+        const wg::MoveOutcome out = wg::tryMove(puzzle, wg::Directions[byte & 3]);
         check(wg::onBoard(puzzle.playerX, puzzle.playerY));
         check(freeCell(puzzle.at(puzzle.playerX, puzzle.playerY)));
         switch (out.result) {

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <cmath>
 
 namespace wg {
 
@@ -29,10 +28,10 @@ ClockFormat ClockFormat::fromLocale(const QLocale &locale)
     return f;
 }
 
-QString ClockFormat::format(double days) const
+QString ClockFormat::format(qint64 ms) const
 {
     constexpr qint64 day = 24 * 60 * 60 * 1000;
-    qint64 ms = qint64(std::llround(days * double(day))) % day;
+    ms %= day;
     if (ms < 0)
         ms += day;
     const qint64 seconds = ms / 1000;

@@ -19,9 +19,10 @@ struct ClockFormat {
 
     static ClockFormat fromLocale(const QLocale &locale);
 
-    // The time-of-day part of `days` (a span or a moment counted in days):
-    // rounded to whole milliseconds, taken modulo 24 hours, seconds truncated.
-    QString format(double days) const;
+    // The time-of-day part of `ms` (a span, or a moment counted from a
+    // midnight): taken modulo 24 hours, so that a negative span wraps (-1 s
+    // reads 23:59:59), with the seconds truncated.
+    QString format(qint64 ms) const;
 };
 
 } // namespace wg

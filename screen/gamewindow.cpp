@@ -1,13 +1,11 @@
 #include "gamewindow.h"
 
-#include "audio.h"
 #include "boardview.h"
-#include "datafiles.h"
 #include "exposed.h"
 #include "game.h"
 #include "help.h"
+#include "musicdirector.h"
 #include "report.h"
-#include "settings.h"
 #include "uistyle.h"
 #include "windowplace.h"
 
@@ -77,7 +75,7 @@ QRect GameWindow::clockLabelRect(const ClockFormat &format, const QFont &font)
     int widest = 0;
     for (int hour = 0; hour < 24; ++hour) {
         for (const int seconds : {0, 58 * 60 + 58, 59 * 60 + 59}) {
-            const double time = (hour * 3600.0 + seconds) / 86400.0;
+            const qint64 time = (hour * 3600 + seconds) * qint64(1000);
             widest = std::max(widest, metrics.horizontalAdvance(format.format(time)));
         }
     }
@@ -87,13 +85,12 @@ QRect GameWindow::clockLabelRect(const ClockFormat &format, const QFont &font)
     return {PanelCentreX - width / 2, ClockY, width, ClockHeight};
 }
 
-GameWindow::GameWindow(Game &game, const TileSet &tiles, const Settings &settings,
-                       MediaPlayer &music, SoundEffects &sounds, QWidget *parent)
+GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, QWidget *parent)
     // A window of its own, not a dialog: a task bar lists it and brings it back
     // when it is minimised. Fixed size, no maximise or minimise box.
     : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_game(game), m_settings(settings), m_music(music), m_sounds(sounds)
+      m_game(game), m_music(music)
 {
     setWindowTitle(QStringLiteral("Игра"));
     setFixedSize(711, 418);
@@ -117,6 +114,8 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, const Settings &setting
 
     // The clock ticks from the start of the run; until the first level it
     // shows the time of day, on a hidden window.
+    m_clockTimer.setParent(this);
+    m_clockTimer.setObjectName(QStringLiteral("clockTimer"));
     m_clockTimer.setInterval(1000);
     connect(&m_clockTimer, &QTimer::timeout, this, [this] { guarded([this] { showClock(); }); });
     m_clockTimer.start();
@@ -129,10 +128,12 @@ void GameWindow::buildControls()
     bevel(this, QRect(637, 45, 50, 19), QFrame::Panel | QFrame::Raised);
     m_moveCountLabel =
         placeLabel(this, QStringLiteral("0"), 639, 48, color::Navy, 11, QSize(45, 13));
+    m_moveCountLabel->setObjectName(QStringLiteral("moveCountLabel"));
     m_moveCountLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     placeLabel(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
     m_clockLabel = placeLabel(this, QString(), 0, 0, color::Navy, 11, QSize(1, 1));
+    m_clockLabel->setObjectName(QStringLiteral("clockLabel"));
     const QRect clock = clockLabelRect(clockFormat(), m_clockLabel->font());
     m_clockLabel->setGeometry(clock);
     m_clockLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -163,16 +164,6 @@ void GameWindow::buildControls()
     placeLabel(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
 }
 
-QString GameWindow::moveCountText() const
-{
-    return m_moveCountLabel->text();
-}
-
-QString GameWindow::clockText() const
-{
-    return m_clockLabel->text();
-}
-
 void GameWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -191,7 +182,7 @@ void GameWindow::startLevel()
     m_game.start();
     setWindowTitle(QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber()));
     // No sound card, no soundfont: the level is played in silence.
-    guarded([this] { startLevelTune(); });
+    guarded([this] { m_music.levelStarted(m_game.tuneFile()); });
     try {
         m_game.loadLevel();
     } catch (const Failure &failure) {
@@ -199,16 +190,6 @@ void GameWindow::startLevel()
         reportFailure(failure.text());
         close();
     }
-}
-
-void GameWindow::startLevelTune()
-{
-    m_music.close();
-    if (!m_settings.isMusicOn())
-        return;
-    m_music.setFileName(m_game.tuneFile());
-    m_music.open();
-    m_music.play();
 }
 
 void GameWindow::restartLevel()
@@ -222,7 +203,7 @@ void GameWindow::minimizeGame()
     showMinimized();
 }
 
-void GameWindow::movePlayer(int direction)
+void GameWindow::movePlayer(Direction direction)
 {
     m_game.move(direction);
 }
@@ -262,19 +243,14 @@ void GameWindow::showMove(const MoveOutcome &outcome)
 {
     m_boardView->updateCell(outcome.fromX, outcome.fromY);
     m_boardView->updateCell(outcome.toX, outcome.toY);
-    if (outcome.result == MoveResult::Stepped) {
-        playSound(datafiles::stepSound());
-        return;
-    }
-    m_boardView->updateCell(outcome.boxX, outcome.boxY);
-    playSound(datafiles::pushSound());
+    if (outcome.result != MoveResult::Stepped)
+        m_boardView->updateCell(outcome.boxX, outcome.boxY);
 }
 
 void GameWindow::finishSolvedLevel()
 {
     m_clockTimer.stop(); // the time shown stays
-    m_music.close();
-    playSound(datafiles::solvedSound());
+    m_music.levelSolved();
     QMessageBox notice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"),
                        QMessageBox::Ok);
     fitCaption(notice);
@@ -283,15 +259,9 @@ void GameWindow::finishSolvedLevel()
     close();
 }
 
-void GameWindow::playSound(const QString &name)
-{
-    if (m_settings.areSoundsOn())
-        m_sounds.play(name);
-}
-
 void GameWindow::showClock()
 {
-    m_clockLabel->setText(clockFormat().format(nowInDays() - m_game.startTime()));
+    m_clockLabel->setText(clockFormat().format(m_game.elapsedMs()));
 }
 
 void GameWindow::done(int result)
@@ -307,11 +277,7 @@ void GameWindow::returnToTitle()
 {
     emit closed();
     m_moveCountLabel->setText(QStringLiteral("0"));
-    m_music.close();
-    m_music.setFileName(datafiles::titleTune());
-    m_music.open();
-    if (m_settings.isMusicOn())
-        m_music.play();
+    m_music.levelLeft();
 }
 
 } // namespace wg

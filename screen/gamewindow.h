@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clockformat.h"
+#include "moves.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -13,11 +14,8 @@ namespace wg {
 
 class BoardView;
 class Game;
-class MediaPlayer;
-class Settings;
-class SoundEffects;
+class MusicDirector;
 class TileSet;
-struct MoveOutcome;
 
 // The window a level is played in, opened modally (exec()) once the level is
 // chosen in the game. Every opening starts the chosen level afresh: count,
@@ -29,17 +27,12 @@ class GameWindow : public QDialog {
 
 public:
     /* every reference outlives the window */
-    GameWindow(Game &game, const TileSet &tiles, const Settings &settings, MediaPlayer &music,
-               SoundEffects &sounds, QWidget *parent = nullptr);
+    GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, QWidget *parent = nullptr);
 
     // The folder the game's data is found in, made current again after every
     // repaint of the board; empty: none.
     void setDataFolder(const QString &folder) { m_dataFolder = folder; }
     const QString &dataFolder() const { return m_dataFolder; }
-
-    // What the side panel shows.
-    QString moveCountText() const;
-    QString clockText() const;
 
     // The clock's format: the system locale's long time format, read once.
     static const ClockFormat &clockFormat();
@@ -62,8 +55,8 @@ public slots:
     void restartLevel();
     // Minimises the game; a task bar or the window manager brings it back.
     void minimizeGame();
-    // Moves the player; one of DirLeft, DirRight, DirUp, DirDown.
-    void movePlayer(int direction);
+    // Moves the player; one of Directions.
+    void movePlayer(wg::Direction direction);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,17 +66,13 @@ protected:
 private:
     void buildControls();
     void startLevel();
-    void startLevelTune();
     void showMove(const MoveOutcome &outcome);
     void finishSolvedLevel();
     void returnToTitle();
     void showClock();
-    void playSound(const QString &name);
 
     Game &m_game;
-    const Settings &m_settings;
-    MediaPlayer &m_music;
-    SoundEffects &m_sounds;
+    MusicDirector &m_music;
     QString m_dataFolder;
 
     BoardView *m_boardView = nullptr;

@@ -15,11 +15,6 @@ const QString SoundsKey = QStringLiteral("Sound");
 
 } // namespace
 
-QString TileSetInfo::stripFile() const
-{
-    return datafiles::tileStripFile(number.toString());
-}
-
 int tileSetRow(const QString &tileSet)
 {
     bool isNumber = false;
@@ -56,11 +51,6 @@ void Settings::writeBackTileSet()
 int Settings::tileSetRow() const
 {
     return wg::tileSetRow(m_tileSet);
-}
-
-QString Settings::tileStripFile() const
-{
-    return datafiles::tileStripFile(m_tileSet);
 }
 
 void Settings::setTileSet(const QString &tileSet)

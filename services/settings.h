@@ -13,9 +13,6 @@ namespace wg {
 struct TileSetInfo {
     QStringView number;  // the text the settings file stores for it
     QStringView caption; // its item in the options window
-
-    // Its tile strip, datafiles::tileStripFile of the number.
-    QString stripFile() const;
 };
 
 // The tile sets in the order the options window lists them; another set is
@@ -34,8 +31,8 @@ int tileSetRow(const QString &tileSet);
 // The player's settings: the tile set, music on or off, sounds on or off,
 // stored in the settings file "Gruzbox.ini": read from it once at start, and
 // every change written to it at once (nothing is written at exit). One object for the program, made
-// before any window and kept for the whole run; the options window changes it, the windows that
-// draw tiles or play music follow its signals.
+// before any window and kept for the whole run; the options window changes it and alone follows
+// its signals; the music director reads the switches at each moment it plays something.
 //
 // A write the system refuses throws Failure("Unable to write to Gruzbox.ini")
 // out of the call that changed the value, and the value has changed all the
@@ -62,7 +59,7 @@ public:
     // (as "0"). A refused write throws: the flag read stays, the steps after
     // it are not done.
     //
-    // writeBackTileSet(), once the strip of tileStripFile() has loaded, stores
+    // writeBackTileSet(), once the tile set's strip has loaded, stores
     // the tile set again as the number of its row, which creates the file
     // with its "Graphics" section on the first run. A tile set that names no
     // row is not written, and neither is anything when the strip failed (do
@@ -78,10 +75,9 @@ public:
     QString tileSet() const { return m_tileSet; }
     // tileSetRow() of the tile set, -1 when it names no row.
     int tileSetRow() const;
-    // The strip file of the tile set, datafiles::tileStripFile(tileSet()).
-    QString tileStripFile() const;
     bool isMusicOn() const { return m_musicOn; }
-    // The game window plays its effects only while this is on.
+    // The sound effects play only while this is on: the music director asks
+    // before each one.
     bool areSoundsOn() const { return m_soundsOn; }
 
     // setTileSet stores the text and writes it, even when it is the one stored

@@ -68,12 +68,15 @@ e2e_start() {
 }
 
 # window NAME: the id of the visible window called NAME (a regular
-# expression), waiting for it
+# expression), waiting for it at most E2E_WAIT seconds (10 unless set), and
+# not at all once the game has ended: a window that does not come fails the
+# test within seconds, not at its time limit
 window() {
     i=0
-    while [ $i -lt 100 ]; do
+    while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
         w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
         [ -n "$w" ] && { echo "$w"; return 0; }
+        [ -z "$game" ] || kill -0 "$game" 2>/dev/null || break
         i=$((i + 1)); sleep 0.2
     done
     echo "no window $1" >&2; return 1
@@ -89,16 +92,17 @@ gone() {
 }
 
 # press NAME KEY: focus the window called NAME and press KEY. Qt may replace
-# a window's native window while showing it, so a failed try is repeated.
+# a window's native window while showing it, so a failed try is repeated
+# (with the window found again); a window that is not there fails at once.
 press() {
     i=0
-    while [ $i -lt 50 ]; do
-        w=$(window "$1") &&
-            xdotool windowfocus --sync "$w" 2>/dev/null &&
+    while [ $i -lt 10 ]; do
+        w=$(window "$1") || fail "no window $1 to press $2 in"
+        timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null &&
             xdotool key --clearmodifiers "$2" 2>/dev/null && return 0
         i=$((i + 1)); sleep 0.2
     done
-    echo "could not press $2 in $1" >&2; return 1
+    fail "could not press $2 in $1"
 }
 
 # click NAME X Y: a left click at (X, Y) of the window's client area. The
@@ -148,7 +152,7 @@ menu_keys() {
     keys=$1; shift
     tries=0
     while :; do
-        xdotool windowfocus --sync "$(window '^Win Gruzon 1\.1a$')" 2>/dev/null || true
+        timeout 5 xdotool windowfocus --sync "$(window '^Win Gruzon 1\.1a$')" 2>/dev/null || true
         click '^Win Gruzon 1\.1a$' 20 $(($(menu_height) / 2))
         sleep 0.3 # the menu opens
         for key in $keys; do xdotool key "$key"; sleep 0.1; done

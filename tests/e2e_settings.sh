@@ -1,5 +1,5 @@
 #!/bin/sh
-# End to end on a real X server, the start-up's reports and a refused write:
+# End to end on a real X server under openbox, the start-up's reports and a refused write:
 # - with the stored set's tile strip missing, its report shows before the
 #   title window, which shows once the report is dismissed;
 # - with a settings file nobody may write, holding set 2 and music off, the
@@ -10,7 +10,7 @@
 set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
-e2e_setup "$2"
+e2e_setup "$2" openbox
 title='^Win Gruzon 1\.1a$'
 report='^Win Gruzon$'
 options='^Настройки игры$'

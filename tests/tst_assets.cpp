@@ -432,9 +432,12 @@ void TestAssets::resourceListComplete()
 void TestAssets::tunes_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("title tune") << "respect.mid";
-    QTest::newRow("odd levels") << "waterloo.mid";
-    QTest::newRow("even levels") << "europe.mid";
+    namespace files = wg::datafiles;
+    // The bare names inside the music folder, as the game names the files.
+    const auto bare = [](const QString &name) { return name.section(QLatin1Char('\\'), -1); };
+    QTest::newRow("title tune") << bare(files::titleTune());
+    QTest::newRow("odd levels") << bare(files::tuneFile(files::levelTuneName(1)));
+    QTest::newRow("even levels") << bare(files::tuneFile(files::levelTuneName(2)));
 }
 
 void TestAssets::tunes()
@@ -568,7 +571,8 @@ void TestAssets::namesTheGameUses_data()
     namespace files = wg::datafiles;
     QTest::addColumn<QString>("name"); // as the program writes it
     for (const wg::TileSetInfo &set : wg::TileSets)
-        QTest::addRow("tile strip %s", qPrintable(set.number.toString())) << set.stripFile();
+        QTest::addRow("tile strip %s", qPrintable(set.number.toString()))
+            << files::tileStripFile(set.number.toString());
     QTest::newRow("title tune") << files::titleTune();
     QTest::newRow("odd level tune") << files::tuneFile(files::levelTuneName(1));
     QTest::newRow("even level tune") << files::tuneFile(files::levelTuneName(2));

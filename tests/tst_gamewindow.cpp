@@ -3,9 +3,12 @@
 // closing, and the clock label's place for each kind of locale.
 
 #include "audio.h"
+#include "boardview.h"
+#include "datafiles.h"
 #include "game.h"
 #include "gamewindow.h"
 #include "modalwatch.h"
+#include "musicdirector.h"
 #include "report.h"
 #include "settings.h"
 #include "tileset.h"
@@ -37,6 +40,21 @@ public:
     QStringList played;
 };
 
+// The regions a widget is asked to paint.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestGameWindow : public QObject {
@@ -49,12 +67,16 @@ private slots:
     void opens();
     void movesWithKeysAndButtons();
     void refusedMoveCountsNothing();
+    void moveRepaintsItsCells_data();
+    void moveRepaintsItsCells();
     void restart_data();
     void restart();
     void escapeCloses();
+    void solvedNotice_data();
     void solvedNotice();
     void levelTuneThatCannotOpen();
     void levelFileThatCannotLoad();
+    void clockTicks_data();
     void clockTicks();
     void clockLabelFitsTheLocale_data();
     void clockLabelFitsTheLocale();
@@ -64,6 +86,10 @@ private:
     bool openLevel();
     QRgb cellColour(int c, int r) const;
     QToolButton *button(const char *name) const;
+    // What the side panel shows.
+    QString moveCountText() const { return labelText("moveCountLabel"); }
+    QString clockText() const { return labelText("clockLabel"); }
+    QString labelText(const char *name) const;
 
     QTemporaryDir m_dir;
     QWidget m_title;
@@ -72,7 +98,9 @@ private:
     std::unique_ptr<wg::Game> m_game;
     std::unique_ptr<wg::MediaPlayer> m_music;
     RecordingSounds m_sounds;
+    std::unique_ptr<wg::MusicDirector> m_director;
     std::unique_ptr<wg::GameWindow> m_window;
+    qint64 m_now = 0; // the game's clock, in milliseconds
 };
 
 void TestGameWindow::write(const QString &name, const QByteArray &bytes)
@@ -106,10 +134,14 @@ void TestGameWindow::init()
     m_tiles = std::make_unique<wg::TileSet>();
     m_tiles->load(QStringLiteral("1"));
     m_game = std::make_unique<wg::Game>();
+    m_now = 1'000'000'000;
+    m_game->setClock([this] { return m_now; });
     QVERIFY(m_game->chooseLevel(1));
     m_music = std::make_unique<wg::MediaPlayer>();
     m_sounds.played.clear();
-    m_window = std::make_unique<wg::GameWindow>(*m_game, *m_tiles, *m_settings, *m_music, m_sounds);
+    m_director = std::make_unique<wg::MusicDirector>(*m_settings, *m_music, m_sounds);
+    connect(m_game.get(), &wg::Game::moved, m_director.get(), &wg::MusicDirector::playMoveSound);
+    m_window = std::make_unique<wg::GameWindow>(*m_game, *m_tiles, *m_director);
     m_window->setDataFolder(m_dir.path());
     connect(m_window.get(), &wg::GameWindow::levelStarting, &m_title, &QWidget::hide);
     connect(m_window.get(), &wg::GameWindow::closed, &m_title, &QWidget::show);
@@ -119,6 +151,7 @@ void TestGameWindow::init()
 void TestGameWindow::cleanup()
 {
     m_window.reset();
+    m_director.reset();
     m_music.reset();
     m_game.reset();
     m_tiles.reset();
@@ -141,6 +174,11 @@ QRgb TestGameWindow::cellColour(int c, int r) const
     return board->grab().toImage().pixel(c * 20 + 10, r * 20 + 10);
 }
 
+QString TestGameWindow::labelText(const char *name) const
+{
+    return m_window->findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
 QToolButton *TestGameWindow::button(const char *name) const
 {
     return m_window->findChild<QToolButton *>(QString::fromLatin1(name));
@@ -151,7 +189,7 @@ void TestGameWindow::opens()
     QVERIFY(openLevel());
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
     QVERIFY(!m_title.isVisible());
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_window->size(), QSize(711, 418));
     QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Player)]);
     QCOMPARE(cellColour(2, 1), Colours[int(wg::Tile::Box)]);
@@ -174,15 +212,15 @@ void TestGameWindow::movesWithKeysAndButtons()
     QVERIFY(openLevel());
 
     QTest::keyClick(m_window.get(), Qt::Key_Down); // step
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
+    QCOMPARE(moveCountText(), QStringLiteral("1"));
     QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Floor)]);
     QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Player)]);
 
     QTest::mouseClick(button("upButton"), Qt::LeftButton); // back up
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("2"));
+    QCOMPARE(moveCountText(), QStringLiteral("2"));
 
     QTest::mouseClick(button("rightButton"), Qt::LeftButton); // push onto the target
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("3"));
+    QCOMPARE(moveCountText(), QStringLiteral("3"));
     QCOMPARE(cellColour(2, 1), Colours[int(wg::Tile::Player)]);
     QCOMPARE(cellColour(3, 1), Colours[int(wg::Tile::Box)]); // no mark on a placed box
     QCOMPARE(m_game->puzzle().at(3, 1), wg::CellBoxOnTarget);
@@ -196,10 +234,35 @@ void TestGameWindow::refusedMoveCountsNothing()
     QVERIFY(openLevel());
     QTest::keyClick(m_window.get(), Qt::Key_Up);   // wall
     QTest::keyClick(m_window.get(), Qt::Key_Left); // wall
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->moveCount(), 0);
     QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
     QVERIFY(m_sounds.played.isEmpty());
+}
+
+void TestGameWindow::moveRepaintsItsCells_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<QPoint>>("cells"); // (column, row)
+    QTest::newRow("step down") << int(Qt::Key_Down) << QList<QPoint>{{1, 1}, {1, 2}};
+    QTest::newRow("push right") << int(Qt::Key_Right) << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}};
+}
+
+void TestGameWindow::moveRepaintsItsCells()
+{
+    // A grab paints the whole board; only the paint events show which cells
+    // a move marked for repaint.
+    QFETCH(int, key);
+    QFETCH(QList<QPoint>, cells);
+    QVERIFY(openLevel());
+    m_window->repaint(); // nothing left to paint from the level's start
+    PaintRecorder recorder(m_window->findChild<wg::BoardView *>());
+    QTest::keyClick(m_window.get(), Qt::Key(key));
+    QRegion expected;
+    for (const QPoint &cell : cells)
+        expected += wg::BoardView::cellRect(cell.x(), cell.y());
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QCOMPARE(recorder.painted, expected);
 }
 
 void TestGameWindow::restart_data()
@@ -215,20 +278,20 @@ void TestGameWindow::restart()
     QVERIFY(openLevel());
     QTest::keyClick(m_window.get(), Qt::Key_Down);
     QTest::keyClick(m_window.get(), Qt::Key_Right); // pushes the lower box
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("2"));
+    QCOMPARE(moveCountText(), QStringLiteral("2"));
 
     if (withKey)
         QTest::keyClick(m_window.get(), Qt::Key_F12);
     else
         QTest::mouseClick(button("restartButton"), Qt::LeftButton);
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->puzzle().at(2, 2), wg::CellBox);
     QCOMPARE(m_game->puzzle().at(3, 2), wg::CellFloor);
     QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
     QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Floor)]); // no stale player
     QCOMPARE(cellColour(2, 2), Colours[int(wg::Tile::Box)]);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
+    QCOMPARE(moveCountText(), QStringLiteral("1"));
 }
 
 void TestGameWindow::escapeCloses()
@@ -238,15 +301,29 @@ void TestGameWindow::escapeCloses()
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_title.isVisible());
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0"));
+    QCOMPARE(moveCountText(), QStringLiteral("0"));
     // The title tune is missing here: reported, and the window closed all the same.
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().icon, QMessageBox::Critical);
-    QCOMPARE(m_music->fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QCOMPARE(m_music->fileName(), wg::datafiles::titleTune());
+}
+
+void TestGameWindow::solvedNotice_data()
+{
+    QTest::addColumn<bool>("soundsOn");
+    QTest::addColumn<QStringList>("lastSounds");
+    // The solving push sounds, then is cut by the solved sound.
+    QTest::newRow("sounds on") << true
+                               << QStringList{".//music//step.wav", ".//music//box.wav",
+                                              ".//music//done.wav"};
+    QTest::newRow("sounds off: no effect at all") << false << QStringList();
 }
 
 void TestGameWindow::solvedNotice()
 {
+    QFETCH(bool, soundsOn);
+    QFETCH(QStringList, lastSounds);
+    m_settings->setSoundsOn(soundsOn);
     QVERIFY(openLevel());
     ModalWatch watch;
     // The lower box first, then the upper one.
@@ -259,15 +336,13 @@ void TestGameWindow::solvedNotice()
     QCOMPARE(notice.text, QStringLiteral("Уровень завершен!"));
     QCOMPARE(notice.title, QStringLiteral("Win Gruzon"));
     QCOMPARE(notice.icon, QMessageBox::NoIcon);
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("0")); // the close resets it
+    QCOMPARE(moveCountText(), QStringLiteral("0")); // the close resets it
     QVERIFY(m_title.isVisible());
-    // The solving push sounds, then is cut by the solved sound.
-    QCOMPARE(m_sounds.played.mid(m_sounds.played.size() - 3),
-             QStringList({".//music//step.wav", ".//music//box.wav", ".//music//done.wav"}));
-    // The clock stopped with the level: no tick changes it any more.
-    const QString finalTime = m_window->clockText();
-    QTest::qWait(1200);
-    QCOMPARE(m_window->clockText(), finalTime);
+    QCOMPARE(m_sounds.played.mid(m_sounds.played.size() - lastSounds.size()), lastSounds);
+    if (!soundsOn)
+        QVERIFY(m_sounds.played.isEmpty());
+    // The clock stopped with the level: no tick changes the time shown any more.
+    QVERIFY(!m_window->findChild<QTimer *>(QStringLiteral("clockTimer"))->isActive());
 }
 
 void TestGameWindow::levelTuneThatCannotOpen()
@@ -284,7 +359,7 @@ void TestGameWindow::levelTuneThatCannotOpen()
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
     QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Player)]);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QCOMPARE(m_window->moveCountText(), QStringLiteral("1"));
+    QCOMPARE(moveCountText(), QStringLiteral("1"));
 }
 
 void TestGameWindow::levelFileThatCannotLoad()
@@ -306,16 +381,21 @@ void TestGameWindow::levelFileThatCannotLoad()
     QVERIFY(m_title.isVisible());
 }
 
+void TestGameWindow::clockTicks_data()
+{
+    QTest::addColumn<qint64>("elapsed");
+    QTest::newRow("a minute and five seconds") << qint64(65'000);
+    QTest::newRow("system clock set back a second") << qint64(-1000);
+}
+
 void TestGameWindow::clockTicks()
 {
+    QFETCH(qint64, elapsed);
     QVERIFY(openLevel());
-    // The first tick comes within a second of the start and shows the time
-    // since then; the label is not cleared before it.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->clockText().isEmpty(), 3000);
-    const QString shown = m_window->clockText();
-    const QStringList early{wg::GameWindow::clockFormat().format(0),
-                            wg::GameWindow::clockFormat().format(1.0 / 86400)};
-    QVERIFY2(early.contains(shown), qPrintable(shown));
+    m_now += elapsed;
+    // The next tick, within a second, shows the time since the start.
+    const QString shown = wg::GameWindow::clockFormat().format(elapsed);
+    QTRY_COMPARE_WITH_TIMEOUT(clockText(), shown, 3000);
 }
 
 void TestGameWindow::clockLabelFitsTheLocale_data()
@@ -341,7 +421,8 @@ void TestGameWindow::clockLabelFitsTheLocale()
     // The longest time of the day fits whole, and the label stays centred
     // in the side panel (616..709) with its frame inside it.
     const QFontMetrics metrics(font);
-    for (const double time : {0.0, 0.5, 11.0 / 24 + 3599.0 / 86400, 23.0 / 24 + 3599.0 / 86400})
+    constexpr qint64 hour = 3'600'000;
+    for (const qint64 time : {qint64(0), 12 * hour, 12 * hour - 1000, 24 * hour - 1000})
         QVERIFY2(metrics.horizontalAdvance(format.format(time)) <= label.width(),
                  qPrintable(format.format(time)));
     QVERIFY(qAbs(label.center().x() - 662) <= 1);

@@ -125,9 +125,9 @@ void TestLevels::replay()
     wg::loadLevel(puzzle, n);
     for (qsizetype i = 0; i < lurd.size(); ++i) {
         const char ch = lurd[i];
-        const int index = int(QByteArrayView("lrud").indexOf(char(ch | 0x20)));
+        const int index = wg::moveLetterIndex(ch);
         QVERIFY2(index >= 0, qPrintable(QStringLiteral("letter %1").arg(i + 1)));
-        const int direction = std::array{wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}[index];
+        const wg::Direction direction = wg::Directions[index];
         const wg::MoveResult got = wg::tryMove(puzzle, direction).result;
         const bool last = i == lurd.size() - 1;
         wg::MoveResult expected = wg::MoveResult::Stepped;

@@ -8,6 +8,7 @@
 using wg::MoveResult;
 
 Q_DECLARE_METATYPE(wg::MoveResult)
+Q_DECLARE_METATYPE(wg::Direction)
 
 class TestMoves : public QObject {
     Q_OBJECT
@@ -22,7 +23,7 @@ private slots:
 void TestMoves::tryMove_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<int>("direction");
+    QTest::addColumn<wg::Direction>("direction");
     QTest::addColumn<MoveResult>("result");
     QTest::addColumn<QString>("after");
 
@@ -73,7 +74,7 @@ void TestMoves::tryMove_data()
 void TestMoves::tryMove()
 {
     QFETCH(QString, before);
-    QFETCH(int, direction);
+    QFETCH(wg::Direction, direction);
     QFETCH(MoveResult, result);
     QFETCH(QString, after);
 

@@ -33,17 +33,39 @@ namespace {
 // One box, one push to the right solves it.
 const QByteArray TinyLevel = "11111\r\n15341\r\n11111\r\n" + QByteArray(17, '\n');
 
-// Runs `step` inside the modal loop that the next call opens, once the modal
-// window is on screen and has run what it does then (a real compositor takes
-// its time to show it).
+// Runs `step` inside the modal loop that the next call opens: once the modal
+// window has shown, is on screen and has run what it posts on showing (a
+// level's start).
+class ModalStep : public QObject {
+public:
+    explicit ModalStep(std::function<void()> step) : m_step(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && window && window->isWindow() && window->isModal()) {
+            qApp->removeEventFilter(this);
+            // Posted from show(), so it runs in the loop exec() enters next.
+            QTimer::singleShot(0, window, [this, window] {
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+                QCoreApplication::sendPostedEvents();
+                m_step();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
 void inModal(std::function<void()> step)
 {
-    QTimer::singleShot(50, qApp, [step = std::move(step)] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            (void)QTest::qWaitForWindowExposed(modal); // the step checks what it needs
-        QCoreApplication::processEvents();
-        step();
-    });
+    new ModalStep(std::move(step));
 }
 
 template <class Widget> Widget *withText(QWidget *window, const QString &text)
@@ -142,7 +164,7 @@ void TestProgram::firstStartWritesTheSetOnly()
     QVERIFY(withText<QCheckBox>(&options(), "Звуки")->isChecked());
     QVERIFY(withText<QRadioButton>(&options(), "Стандартный набор")->isChecked());
     QCOMPARE(game().dataFolder(), QDir::currentPath());
-    QCOMPARE(music().fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QCOMPARE(music().fileName(), wg::datafiles::titleTune());
     QVERIFY(music().isPlaying());
 }
 
@@ -176,7 +198,7 @@ void TestProgram::typicalLevel()
     QVERIFY(!game().isVisible());
     QVERIFY(title().isVisible());
     QVERIFY(title().levelsShown()); // the chooser stays
-    QCOMPARE(music().fileName(), QStringLiteral(".\\Music\\respect.mid"));
+    QCOMPARE(music().fileName(), wg::datafiles::titleTune());
     QVERIFY(music().isPlaying());
     QCOMPARE(m_windows->game().levelNumber(), 1);
 }

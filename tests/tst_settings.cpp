@@ -111,7 +111,6 @@ void TestSettings::startUp()
     QCOMPARE(readAll(iniPath()), afterReading);
     settings.writeBackTileSet();
     QCOMPARE(settings.tileSet(), tileSet);
-    QCOMPARE(settings.tileStripFile(), wg::datafiles::tileStripFile(tileSet));
     QCOMPARE(readAll(iniPath()), afterWriteBack);
     QCOMPARE(tileSetSpy.count() + musicSpy.count() + soundsSpy.count(), 0);
 }
@@ -159,7 +158,6 @@ void TestSettings::tileSetRows()
     if (row >= 0) {
         const wg::TileSetInfo &set = wg::TileSets[size_t(row)];
         QCOMPARE(set.number.toInt(), tileSet.toInt());
-        QCOMPARE(set.stripFile(), wg::datafiles::tileStripFile(set.number.toString()));
     }
 }
 

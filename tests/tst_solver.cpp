@@ -46,7 +46,7 @@ std::pair<int, int> reference(const wg::Puzzle &start)
             continue;
         if (cost.first > 0 && wg::isSolved(p.board))
             return cost;
-        for (const int d : {wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}) {
+        for (const wg::Direction d : wg::Directions) {
             wg::Puzzle next = p;
             const wg::MoveResult r = wg::tryMove(next, d).result;
             if (r != wg::MoveResult::Nothing)
@@ -126,10 +126,8 @@ void TestSolver::optimal()
     QCOMPARE(wg::solver::replayMismatch(puzzle, r.lurd), 0);
 
     wg::Puzzle end = puzzle;
-    for (const char ch : r.lurd) {
-        const int d = std::string_view("lrud").find(char(std::tolower(ch)));
-        wg::tryMove(end, std::array{wg::DirLeft, wg::DirRight, wg::DirUp, wg::DirDown}[d]);
-    }
+    for (const char ch : r.lurd)
+        wg::tryMove(end, wg::Directions[wg::moveLetterIndex(ch)]);
     QVERIFY(wg::isSolved(end.board));
     QCOMPARE(int(std::count_if(r.lurd.begin(), r.lurd.end(), ::isupper)), r.pushes);
 }

@@ -27,6 +27,7 @@
 // level; `--tries 1` with the seed printed makes that level alone.
 
 #include "leveltext.h"
+#include "moves.h"
 #include "rating.h"
 #include "solver.h"
 
@@ -73,8 +74,9 @@ int score(const Puzzle &puzzle, const std::string &lurd)
     return levels::boxChanges(puzzle, lurd) * 4 + levels::boxLines(puzzle, lurd);
 }
 
-constexpr int Dx[4] = {-1, 1, 0, 0};
-constexpr int Dy[4] = {0, 0, -1, 1};
+// The column and row steps of Directions, by index.
+constexpr int Dx[4] = {Directions[0].dc, Directions[1].dc, Directions[2].dc, Directions[3].dc};
+constexpr int Dy[4] = {Directions[0].dr, Directions[1].dr, Directions[2].dr, Directions[3].dr};
 
 class Maker {
 public:

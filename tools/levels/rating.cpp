@@ -12,11 +12,6 @@ namespace wg::levels {
 
 namespace {
 
-bool isWalkable(char code)
-{
-    return code >= CellFloor && code <= CellBoxOnTarget;
-}
-
 // Calls `push(box, dir)` for each push of `lurd` played from `puzzle`, with
 // the identity of the box moved (its number in reading order at the start)
 // and the push's letter index in "LRUD"; stops at a letter that is not a
@@ -24,26 +19,25 @@ bool isWalkable(char code)
 template <typename OnPush>
 void forEachPush(const Puzzle &puzzle, std::string_view lurd, OnPush push)
 {
-    constexpr int Dx[4] = {-1, 1, 0, 0};
-    constexpr int Dy[4] = {0, 0, -1, 1};
     std::array<int, BoardCols * BoardRows> boxAt;
     boxAt.fill(-1);
     int boxes = 0;
     for (int i = 0; i < BoardCols * BoardRows; ++i)
-        if (puzzle.board[i] == CellBox || puzzle.board[i] == CellBoxOnTarget)
+        if (isBoxCell(puzzle.board[i]))
             boxAt[i] = boxes++;
     int c = puzzle.playerX, r = puzzle.playerY;
     for (const char ch : lurd) {
-        const int d = int(QByteArrayView("lrud").indexOf(char(ch | 0x20)));
+        const int d = moveLetterIndex(ch);
         if (d < 0)
             return;
-        c += Dx[d];
-        r += Dy[d];
-        if (!onBoard(c, r) || !onBoard(c + Dx[d], r + Dy[d]))
+        const Direction step = Directions[d];
+        c += step.dc;
+        r += step.dr;
+        if (!onBoard(c, r) || !onBoard(c + step.dc, r + step.dr))
             return;
         const int from = cellIndex(c, r);
         if (ch >= 'A' && ch <= 'Z' && boxAt[from] >= 0) {
-            const int to = cellIndex(c + Dx[d], r + Dy[d]);
+            const int to = cellIndex(c + step.dc, r + step.dr);
             std::swap(boxAt[from], boxAt[to]);
             push(boxAt[to], d);
         }
@@ -54,16 +48,7 @@ void forEachPush(const Puzzle &puzzle, std::string_view lurd, OnPush push)
 bool solves(Puzzle puzzle, std::string_view lurd)
 {
     MoveResult last = MoveResult::Nothing;
-    for (const char ch : lurd) {
-        const qsizetype d = QByteArrayView("lrud").indexOf(char(ch | 0x20));
-        if (d < 0)
-            return false;
-        last = tryMove(puzzle, std::array{DirLeft, DirRight, DirUp, DirDown}[d]).result;
-        const bool pushed = last == MoveResult::Pushed || last == MoveResult::Solved;
-        if (pushed != (ch >= 'A' && ch <= 'Z') || last == MoveResult::Nothing)
-            return false;
-    }
-    return last == MoveResult::Solved;
+    return replayMoves(puzzle, lurd, &last) == 0 && last == MoveResult::Solved;
 }
 
 } // namespace
@@ -92,7 +77,7 @@ int largestOpenSquare(const Cells &cells)
     int best = 0;
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
-            here[c + 1] = isWalkable(cells[cellIndex(c, r)])
+            here[c + 1] = isWalkableCell(cells[cellIndex(c, r)])
                               ? 1 + std::min({above[c], above[c + 1], here[c]})
                               : 0;
             best = std::max(best, here[c + 1]);
@@ -136,7 +121,7 @@ std::pair<int, int> walkableSpan(const Cells &cells)
 {
     int left = BoardCols, right = -1, top = BoardRows, bottom = -1;
     for (int i = 0; i < BoardCols * BoardRows; ++i) {
-        if (isWalkable(cells[i])) {
+        if (isWalkableCell(cells[i])) {
             left = std::min(left, i % BoardCols);
             right = std::max(right, i % BoardCols);
             top = std::min(top, i / BoardCols);
@@ -215,8 +200,8 @@ Rating rate(const Puzzle &puzzle, const std::optional<std::string> &stored,
 {
     Rating rating;
     for (const char code : puzzle.board) {
-        rating.boxes += code == CellBox || code == CellBoxOnTarget;
-        rating.walkable += isWalkable(code);
+        rating.boxes += isBoxCell(code);
+        rating.walkable += isWalkableCell(code);
     }
     rating.largestSquare = largestOpenSquare(puzzle.board);
     rating.search = solver::solve(puzzle, limits);

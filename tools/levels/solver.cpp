@@ -14,29 +14,8 @@ namespace wg::solver {
 
 namespace {
 
-// Directions in the order of their letters: left, right, up, down.
-// The opposite of d is d ^ 1.
-constexpr int Dx[4] = {-1, 1, 0, 0};
-constexpr int Dy[4] = {0, 0, -1, 1};
-constexpr char StepLetter[4] = {'l', 'r', 'u', 'd'};
-constexpr char PushLetter[4] = {'L', 'R', 'U', 'D'};
-constexpr int GameDirection[4] = {DirLeft, DirRight, DirUp, DirDown};
-
 constexpr uint16_t Far = std::numeric_limits<uint16_t>::max(); // no push path
 constexpr int64_t NoMatch = int64_t(1) << 40;                  // a box with no target left
-
-bool isWalkable(char code)
-{
-    return code >= CellFloor && code <= CellBoxOnTarget;
-}
-bool isBoxCode(char code)
-{
-    return code == CellBox || code == CellBoxOnTarget;
-}
-bool isTargetCode(char code)
-{
-    return code == CellTarget || code == CellBoxOnTarget;
-}
 
 // The player's walkable area as a graph of floor ids, with the push distances
 // from every floor cell to every target place.
@@ -90,11 +69,11 @@ Map buildMap(const Puzzle &puzzle)
     for (size_t i = 0; i < open.size(); ++i) {
         const int cell = open[i], c = cell % BoardCols, r = cell / BoardCols;
         for (int d = 0; d < 4; ++d) {
-            const int nc = c + Dx[d], nr = r + Dy[d];
+            const int nc = c + Directions[d].dc, nr = r + Directions[d].dr;
             const char code = puzzle.at(nc, nr);
             if (code == CellWall)
                 continue;
-            if (!isWalkable(code)) {
+            if (!isWalkableCell(code)) {
                 leaks[cell] = 1;
                 continue;
             }
@@ -112,15 +91,15 @@ Map buildMap(const Puzzle &puzzle)
                 cell, QStringLiteral("walkable cell next to the outside: the warehouse is not "
                                      "closed by walls")));
         }
-        if (m.idOf[cell] < 0 && isBoxCode(code))
+        if (m.idOf[cell] < 0 && isBoxCell(code))
             m.problems.push_back(problemAt(cell, QStringLiteral("box out of the player's reach")));
-        if (m.idOf[cell] < 0 && isTargetCode(code))
+        if (m.idOf[cell] < 0 && isTargetCell(code))
             m.problems.push_back(
                 problemAt(cell, QStringLiteral("target place out of the player's reach")));
     }
 
-    const int boxes = int(std::count_if(puzzle.board.begin(), puzzle.board.end(), isBoxCode));
-    const int targets = int(std::count_if(puzzle.board.begin(), puzzle.board.end(), isTargetCode));
+    const int boxes = int(std::count_if(puzzle.board.begin(), puzzle.board.end(), isBoxCell));
+    const int targets = int(std::count_if(puzzle.board.begin(), puzzle.board.end(), isTargetCell));
     if (boxes != targets)
         m.problems.push_back(
             {-1, -1, QStringLiteral("%1 box(es) but %2 target place(s)").arg(boxes).arg(targets)});
@@ -135,15 +114,15 @@ Map buildMap(const Puzzle &puzzle)
     for (int f = 0; f < n; ++f) {
         const int cell = m.cellOf[f], c = cell % BoardCols, r = cell / BoardCols;
         for (int d = 0; d < 4; ++d) {
-            const int nc = c + Dx[d], nr = r + Dy[d];
+            const int nc = c + Directions[d].dc, nr = r + Directions[d].dr;
             m.nb[f][d] = onBoard(nc, nr) ? m.idOf[cellIndex(nc, nr)] : int16_t(-1);
         }
         const char code = puzzle.board[cell];
-        if (isTargetCode(code)) {
+        if (isTargetCell(code)) {
             m.isTarget[f] = 1;
             m.targets.push_back(uint16_t(f));
         }
-        if (isBoxCode(code))
+        if (isBoxCell(code))
             m.boxes.push_back(uint16_t(f));
     }
     m.player = m.idOf[cellIndex(px, py)];
@@ -723,7 +702,7 @@ private:
         std::string back;
         for (int x = to; x != from;) {
             const int d = how[x];
-            back.push_back(StepLetter[d]);
+            back.push_back(StepLetters[d]);
             x = m_map.nb[x][d ^ 1];
         }
         out.append(back.rbegin(), back.rend());
@@ -752,7 +731,7 @@ private:
             walk(player, m_map.nb[from][dir ^ 1], lurd);
             for (int k = 0; k < m_n; ++k)
                 m_occ[pool[size_t(before) * m_n + k]] = 0;
-            lurd.push_back(PushLetter[dir]);
+            lurd.push_back(PushLetters[dir]);
             player = from;
             before = i;
         }
@@ -823,18 +802,7 @@ Result solve(const Puzzle &puzzle, const Limits &limits)
 
 int replayMismatch(Puzzle puzzle, const std::string &lurd)
 {
-    for (size_t i = 0; i < lurd.size(); ++i) {
-        const char *step = std::strchr("lrud", lurd[i]);
-        const char *push = std::strchr("LRUD", lurd[i]);
-        if (lurd[i] == '\0' || (!step && !push))
-            return int(i + 1);
-        const int d = step ? int(step - "lrud") : int(push - "LRUD");
-        const MoveResult got = tryMove(puzzle, GameDirection[d]).result;
-        const bool pushed = got == MoveResult::Pushed || got == MoveResult::Solved;
-        if (step ? got != MoveResult::Stepped : !pushed)
-            return int(i + 1);
-    }
-    return 0;
+    return replayMoves(puzzle, lurd);
 }
 
 } // namespace wg::solver

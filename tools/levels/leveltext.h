@@ -1,7 +1,7 @@
 #pragma once
 
-// Level texts beside the game's own reading of them (levelfile.h): the lines
-// as the game splits them, the format checks of a level file, the writing of
+// Level texts beside the game's own reading of them (levelfile.h, which also
+// splits them into lines): the format checks of a level file, the writing of
 // one, and the genre's common plain text format.
 //
 // Plain text: '#' wall, '@' player, '+' player on a target, '$' box, '*' box
@@ -27,10 +27,6 @@ struct LevelProblem {
     int col = -1;
     QString text;
 };
-
-// The lines of a level text the way the game splits them: CR LF, lone CR and
-// lone LF each end a line, a break at the very end adds none, NUL ends the text.
-QList<QByteArrayView> levelLines(QByteArrayView text);
 
 // Problems of a game level file's format: 20 lines of 30 cells, codes '1' to
 // '6' and spaces, one '5', nothing after the last row. The board is placed in

@@ -1,6 +1,7 @@
 #include "leveltext.h"
 
 #include "levelfile.h"
+#include "moves.h"
 
 #include <algorithm>
 
@@ -25,24 +26,6 @@ bool isBoardRow(const QByteArray &line)
 }
 
 } // namespace
-
-QList<QByteArrayView> levelLines(QByteArrayView text)
-{
-    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
-        text = text.first(nul);
-    QList<QByteArrayView> lines;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        lines.append(text.sliced(pos, end - pos));
-        pos = end;
-        if (pos < text.size())
-            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
-    }
-    return lines;
-}
 
 namespace {
 
@@ -122,9 +105,8 @@ std::optional<Puzzle> textToPuzzle(const TextLevel &level, QString *error)
     inside[size_t(py) * width + px] = 1;
     for (size_t i = 0; i < open.size(); ++i) {
         const auto [c, r] = open[i];
-        const int dc[4] = {-1, 1, 0, 0}, dr[4] = {0, 0, -1, 1};
-        for (int d = 0; d < 4; ++d) {
-            const int nc = c + dc[d], nr = r + dr[d];
+        for (const Direction step : Directions) {
+            const int nc = c + step.dc, nr = r + step.dr;
             const char ch = at(nc, nr);
             if (ch == '#')
                 continue;
