@@ -224,8 +224,9 @@ void TestLevels::targetsSpread()
         if (places == 1)
             oneBlock << QString::number(n);
     }
-    QVERIFY2(oneBlock.size() <= 6, qPrintable(QStringLiteral("one block: levels %1")
-                                                  .arg(oneBlock.join(QStringLiteral(", ")))));
+    QVERIFY2(oneBlock.size() <= 6,
+             qPrintable(
+                 QStringLiteral("one block: levels %1").arg(oneBlock.join(QStringLiteral(", ")))));
 }
 
 void TestLevels::boardUsed()
@@ -243,9 +244,10 @@ void TestLevels::boardUsed()
         else if (n >= 15)
             QVERIFY2(width >= 12 && height >= 7, qPrintable(what));
         const auto [at, fresh] = outlines.emplace(wg::levels::outline(puzzle.board), n);
-        QVERIFY2(fresh, qPrintable(QStringLiteral("levels %1 and %2 have the same outline")
-                                       .arg(at->second)
-                                       .arg(n)));
+        QVERIFY2(
+            fresh,
+            qPrintable(
+                QStringLiteral("levels %1 and %2 have the same outline").arg(at->second).arg(n)));
     }
 }
 

@@ -98,8 +98,7 @@ public:
             if (m_p.tangle > 0)
                 pullAway(m_p.tangle);
         } else {
-            pullAway(m_p.pulls >= 0 ? m_p.pulls
-                                    : m_p.maxPushes * 3 + rand(0, m_p.maxPushes * 2));
+            pullAway(m_p.pulls >= 0 ? m_p.pulls : m_p.maxPushes * 3 + rand(0, m_p.maxPushes * 2));
         }
         return finish();
     }
@@ -393,7 +392,7 @@ private:
             if (next.empty())
                 break;
             std::sort(next.begin(), next.end(), [](const State &a, const State &b) {
-                return a.score != b.score ? a.score > b.score
+                return a.score != b.score   ? a.score > b.score
                        : a.boxes != b.boxes ? a.boxes < b.boxes
                                             : a.player < b.player;
             });
@@ -581,9 +580,8 @@ std::optional<Puzzle> readLayout(const QString &name, int n, QString *error)
     const TextLevel *found = nullptr;
     for (const TextLevel &level : all) {
         const QByteArray title = level.title.toLatin1();
-        const char *digits = std::find_if(title.begin(), title.end(), [](char ch) {
-            return ch >= '0' && ch <= '9';
-        });
+        const char *digits = std::find_if(title.begin(), title.end(),
+                                          [](char ch) { return ch >= '0' && ch <= '9'; });
         int number = 0;
         std::from_chars(digits, title.constEnd(), number);
         if (n ? number == n : all.size() == 1)
