@@ -23,7 +23,7 @@ build: configure
 	cmake --build $(BUILD) --target wingruzon -j $(JOBS)
 
 run: build
-	cd data && $(abspath $(BUILD))/wingruzon
+	cd $(BUILD)/data && ../wingruzon
 
 # The tests, the game and the level tool they run, then every test.
 test: configure

@@ -24,7 +24,7 @@ empty=$(realpath "${2:-$here/build/bench/empty_window}")
 timer=$(dirname "$empty")/map_timer
 text=$(dirname "$empty")/text_window
 music=$(dirname "$empty")/music_window
-data=$(realpath "${3:-$here/data}")
+data=$(realpath "${3:-$(dirname "$game")/data}")
 runs=${4:-10}
 
 work=$(mktemp -d)

@@ -12,7 +12,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$top/build/wingruzon}
 out=$top/docs
 . "$top/tests/e2e_lib.sh"
-e2e_setup "$top/data" openbox
+e2e_setup "$(dirname "$program")/data" openbox
 mkdir -p "$out" "$XDG_CONFIG_HOME"
 title='^Win Gruzon 1\.1a$'
 

@@ -8,8 +8,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$1
-# SOURCE:FILE, FILE being the name the game opens (the title tune's source is
-# named for its role, its file for the game).
-for pair in title:respect waterloo:waterloo europe:europe; do
-    abc2midi "$here/tunes/${pair%%:*}.abc" -o "$out/${pair##*:}.mid" -silent >/dev/null
+for tune in title waterloo europe; do
+    abc2midi "$here/tunes/$tune.abc" -o "$out/$tune.mid" -silent >/dev/null
 done
