@@ -32,7 +32,7 @@ test: configure
 
 bench: configure
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
-	for b in $(BUILD)/bench/bench_*; do QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $$b; done
+	for b in $(BUILD)/bench_*; do QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $$b; done
 
 # 1,000 published 10x10 levels for measuring the solver only: never shipped
 # or adapted (see the NOTICE beside them).
@@ -52,7 +52,7 @@ bench-solver: configure
 # built into the program (rcc), are the last commit's, so two runs from one
 # commit give the same bytes.
 PACKAGE_BUILD ?= build-package
-PACKAGED_TARGETS = wingruzon wingruzon-levels
+PACKAGED_TARGETS = wingruzon wingruzon-audio wingruzon-levels
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
     dpkg-parsechangelog -l install/changelog -S Timestamp)

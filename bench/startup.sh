@@ -20,7 +20,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=$(realpath "${1:-$here/build/wingruzon}")
-empty=$(realpath "${2:-$here/build/bench/empty_window}")
+empty=$(realpath "${2:-$here/build/empty_window}")
 timer=$(dirname "$empty")/map_timer
 text=$(dirname "$empty")/text_window
 music=$(dirname "$empty")/music_window

@@ -6,9 +6,9 @@
 namespace wg {
 
 // The audio device, the MIDI synthesizer and the sound effects: the part of the
-// game's audio that needs SDL2_mixer and FluidSynth, kept behind this class so
-// that only sdlaudio.cpp sees their headers. Every call is made on the GUI
-// thread, except where a comment says otherwise.
+// game's audio that needs SDL2_mixer and FluidSynth, kept behind this class in
+// a module of its own (sdlaudio.cpp) that is loaded on the first sound. Every call is made on the
+// GUI thread, except where a comment says otherwise.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -41,8 +41,8 @@ public:
     virtual void shutDown() = 0;
 };
 
-// The process's audio backend (SDL2_mixer and FluidSynth). Called once; the
-// backend opens its device on its own first use.
-AudioBackend *openAudioBackend();
-
 } // namespace wg
+
+// The audio module's one entry point, which audio.cpp looks up by this name:
+// a new backend, which opens its device on its own first use. Called once.
+extern "C" wg::AudioBackend *wingruzonAudioBackend();

@@ -293,9 +293,9 @@ private:
     MusicSynth m_synth;
 };
 
-AudioBackend *openAudioBackend()
-{
-    return new SdlAudioBackend;
-}
-
 } // namespace wg
+
+extern "C" Q_DECL_EXPORT wg::AudioBackend *wingruzonAudioBackend()
+{
+    return new wg::SdlAudioBackend;
+}
