@@ -94,7 +94,8 @@ for run in $(seq "$runs"); do
     sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$w")"
     menu=$((HEIGHT - 226))
-    xdotool mousemove --sync $((X + 16 + 14)) $((Y + menu + 80 + 14))
+    # --sync would wait 15 s for a pointer already there (every run but the first)
+    xdotool mousemove $((X + 16 + 14)) $((Y + menu + 80 + 14)) sleep 0.1
     read -r took _ < <("$timer" " Уровень 1" xdotool click 1)
     echo "$took" >>"$work/game-level"
     g=$(wait_window "$level")

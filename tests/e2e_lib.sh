@@ -112,7 +112,16 @@ click() {
     w=$(window "$1")
     ox=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ {print $4}')
     oy=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ {print $4}')
-    xdotool mousemove --sync $((ox + $2)) $((oy + $3)) click 1
+    pointer_to $((ox + $2)) $((oy + $3))
+    xdotool click 1
+}
+
+# pointer_to X Y: the pointer at (X, Y) of the screen. xdotool's --sync waits
+# for the pointer to move, which it never does when it is there already: its
+# wait would end only at xdotool's own time limit, 15 s later.
+pointer_to() {
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
 }
 
 # close_box NAME: the close button at the right of openbox's title bar
