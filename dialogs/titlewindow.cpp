@@ -109,6 +109,7 @@ void TitleWindow::buildControls()
     const QCursor hand = pointingHand();
     for (int n = 1; n <= datafiles::LevelCount; ++n) {
         auto *label = new LevelLabel(n, m_client, [this](int level) { openLevel(level); });
+        label->setObjectName(QStringLiteral("level%1").arg(n));
         label->setGeometry(16 + 32 * ((n - 1) % 7), 80 + 32 * ((n - 1) / 7), 29, 29);
         label->setFont(classicFont(24));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -126,6 +127,7 @@ void TitleWindow::buildControls()
     // The keyboard's place in the chooser: a frame over one number, which
     // lets clicks through to it.
     m_levelFrame = new QFrame(m_client);
+    m_levelFrame->setObjectName(QStringLiteral("levelFrame"));
     m_levelFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_levelFrame->setLineWidth(2);
     QPalette fp = m_levelFrame->palette();
@@ -142,11 +144,13 @@ void TitleWindow::buildControls()
 void TitleWindow::buildMenu()
 {
     m_gameMenu = menuBar()->addMenu(QStringLiteral("&Игра"));
+    m_gameMenu->setObjectName(QStringLiteral("gameMenu"));
     QAction *minimize = m_gameMenu->addAction(QStringLiteral("&Свернуть"));
     QAction *options = m_gameMenu->addAction(QStringLiteral("&Опции..."));
     m_gameMenu->addSeparator();
     QAction *exit = m_gameMenu->addAction(QStringLiteral("&Выход"));
     m_helpMenu = menuBar()->addMenu(QStringLiteral("&?"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
     QAction *contents = m_helpMenu->addAction(QStringLiteral("&Справка по игре..."));
     QAction *search = m_helpMenu->addAction(QStringLiteral("&Поиск по контексту..."));
     QAction *helpOnHelp = m_helpMenu->addAction(QStringLiteral("&Как пользоваться справкой..."));
@@ -172,12 +176,6 @@ void TitleWindow::buildMenu()
 bool TitleWindow::levelsShown() const
 {
     return m_levelLabels.front()->isVisibleTo(this);
-}
-
-QRect TitleWindow::levelRect(int n) const
-{
-    const QLabel *label = m_levelLabels.at(n - 1);
-    return QRect(label->mapTo(this, QPoint(0, 0)), label->size());
 }
 
 void TitleWindow::showEvent(QShowEvent *event)

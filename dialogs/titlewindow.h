@@ -20,23 +20,15 @@ class MusicDirector;
 // on a level number chooses that level in the game; the menu asks for the
 // options, the about box, the help and minimising. Closing it ends the
 // program, after the player confirms.
+//
+// Its controls by object name: "level<n>" the number of level n, "levelFrame"
+// the keyboard's frame in the chooser, "gameMenu" and "helpMenu" the menus.
 class TitleWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     /* every reference outlives the window */
     TitleWindow(Game &game, MusicDirector &music, QWidget *parent = nullptr);
-
-    // True once the level numbers show.
-    bool levelsShown() const;
-    // Where level n's number is, in window coordinates; 1 <= n <= LevelCount.
-    QRect levelRect(int n) const;
-    // The level the keyboard's frame stands on; 0: no frame (before the
-    // first arrow key in the chooser).
-    int framedLevel() const { return m_framedLevel; }
-    // The menus, for the help's context 0 and for tests that open them.
-    QMenu *gameMenu() const { return m_gameMenu; }
-    QMenu *helpMenu() const { return m_helpMenu; }
 
     // Asks the exit question; true when the player confirms.
     bool confirmExit();
@@ -68,6 +60,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // True once the level numbers show.
+    bool levelsShown() const;
     void buildControls();
     void buildMenu();
     void activate();
@@ -86,6 +80,8 @@ private:
     QLabel *m_invitation = nullptr;
     std::array<QLabel *, datafiles::LevelCount> m_levelLabels{};
     QFrame *m_levelFrame = nullptr;
+    // The level the keyboard's frame stands on; 0: no frame (before the
+    // first arrow key in the chooser).
     int m_framedLevel = 0; /* 0 or 1 <= m_framedLevel <= LevelCount */
     QMenu *m_gameMenu = nullptr;
     QMenu *m_helpMenu = nullptr;

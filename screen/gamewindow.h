@@ -32,7 +32,6 @@ public:
     // The folder the game's data is found in, made current again after every
     // repaint of the board; empty: none.
     void setDataFolder(const QString &folder) { m_dataFolder = folder; }
-    const QString &dataFolder() const { return m_dataFolder; }
 
     // The clock's format: the system locale's long time format, read once.
     static const ClockFormat &clockFormat();

@@ -10,6 +10,7 @@
 #include "windowset.h"
 
 #include <QDirIterator>
+#include <QLabel>
 #include <QMenu>
 #include <QtTest>
 #include <memory>
@@ -60,7 +61,10 @@ inline std::unique_ptr<wg::WindowSet> startProgram()
 // The menu item of the title window called `text`.
 inline QAction *menuAction(const wg::TitleWindow &title, const QString &text)
 {
-    for (QMenu *menu : {title.gameMenu(), title.helpMenu()}) {
+    for (const char *name : {"gameMenu", "helpMenu"}) {
+        const auto *menu = title.findChild<QMenu *>(QLatin1String(name));
+        if (!menu)
+            qFatal("no menu %s", name);
         for (QAction *action : menu->actions()) {
             if (action->text() == text)
                 return action;
@@ -69,11 +73,38 @@ inline QAction *menuAction(const wg::TitleWindow &title, const QString &text)
     qFatal("no menu item %s", qPrintable(text));
 }
 
-// Clicks level n's number in the title window, as a player does.
+// Level n's number in the title window.
+inline QLabel *levelNumber(const wg::TitleWindow &title, int n)
+{
+    auto *number = title.findChild<QLabel *>(QStringLiteral("level%1").arg(n));
+    if (!number)
+        qFatal("no number for level %d", n);
+    return number;
+}
+
+// How many level numbers show: none on the title screen, every one in the
+// chooser.
+inline int levelNumbersShown(const wg::TitleWindow &title)
+{
+    int shown = 0;
+    for (int n = 1; n <= wg::datafiles::LevelCount; ++n)
+        shown += levelNumber(title, n)->isVisibleTo(&title) ? 1 : 0;
+    return shown;
+}
+
+// Where level n's number is, in the title window's coordinates.
+inline QRect levelRect(const wg::TitleWindow &title, int n)
+{
+    const QLabel *number = levelNumber(title, n);
+    return QRect(number->mapTo(&title, QPoint(0, 0)), number->size());
+}
+
+// Clicks level n's number in the title window, as a player does: at its
+// centre, where nothing may cover it.
 inline void clickLevel(wg::TitleWindow &title, int n)
 {
-    QWidget *number = title.childAt(title.levelRect(n).center());
-    QVERIFY(number);
+    QWidget *const number = levelNumber(title, n);
+    QCOMPARE(title.childAt(levelRect(title, n).center()), number);
     QTest::mouseClick(number, Qt::LeftButton);
 }
 

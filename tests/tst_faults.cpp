@@ -9,6 +9,7 @@
 #include "game.h"
 #include "gamewindow.h"
 #include "help.h"
+#include "helpcontrols.h"
 #include "inifile.h"
 #include "modalwatch.h"
 #include "optionswindow.h"
@@ -312,9 +313,10 @@ void TestFaults::missingData()
         QTest::keyClick(&game(), Qt::Key_F1);
         QVERIFY(wg::helpViewer() && wg::helpViewer()->isVisible());
         const bool helpThere = QFile::exists(data(QStringLiteral("Help/Gruzbox.hlp")));
-        QCOMPARE(wg::helpViewer()->pageText().contains(
-                     QStringLiteral("Не удалось открыть файл справки «.\\Help\\Gruzbox.hlp»")),
-                 !helpThere);
+        QCOMPARE(
+            help_controls::pageText(*wg::helpViewer())
+                .contains(QStringLiteral("Не удалось открыть файл справки «.\\Help\\Gruzbox.hlp»")),
+            !helpThere);
         wg::helpViewer()->close();
     });
 

@@ -1,6 +1,7 @@
 // The help file reader, and the help viewer through its four requests.
 
 #include "help.h"
+#include "helpcontrols.h"
 
 #include <QDialog>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -15,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+using namespace help_controls;
 
 namespace {
 
@@ -326,13 +330,13 @@ void TestHelp::context()
     QVERIFY(w->isVisible());
     QVERIFY(w->isWindow());
     QVERIFY(!w->parentWidget()); // a window of its own
-    QCOMPARE(w->shownTopic(), topic);
-    QVERIFY2(w->pageText().contains(shows), qPrintable(w->pageText()));
+    QCOMPARE(shownTopic(*w), topic);
+    QVERIFY2(pageText(*w).contains(shows), qPrintable(pageText(*w)));
     if (topic >= 0) {
-        QVERIFY(w->noticeText().isEmpty());
+        QVERIFY(noticeText(*w).isEmpty());
     } else {
-        QVERIFY(w->noticeText().contains(QString::number(context)));
-        QVERIFY(w->pageText().contains(QStringLiteral("Правила")));
+        QVERIFY(noticeText(*w).contains(QString::number(context)));
+        QVERIFY(pageText(*w).contains(QStringLiteral("Правила")));
     }
 }
 
@@ -341,10 +345,10 @@ void TestHelp::contents()
     wg::helpContext(77); // leaves a notice that the next request must clear
     wg::helpContents();
     wg::HelpViewer *w = wg::helpViewer();
-    QVERIFY(w->noticeText().isEmpty());
-    QCOMPARE(w->shownTopic(), -1);
-    QVERIFY(!w->searchShown());
-    const QString page = w->pageText();
+    QVERIFY(noticeText(*w).isEmpty());
+    QCOMPARE(shownTopic(*w), -1);
+    QVERIFY(!searchShown(*w));
+    const QString page = pageText(*w);
     QVERIFY(page.startsWith(QStringLiteral("Вступление")));
     QCOMPARE(w->windowTitle(), QStringLiteral("Тест"));
     for (const char *title : {"Титул", "Игра", "Опции", "Правила"})
@@ -355,26 +359,26 @@ void TestHelp::partialKey()
 {
     wg::helpPartialKey();
     wg::HelpViewer *w = wg::helpViewer();
-    QVERIFY(w->searchShown());
-    QVERIFY(w->searchText().isEmpty());
+    QVERIFY(searchShown(*w));
+    QVERIFY(searchField(*w)->text().isEmpty());
     // Every keyword; one found in two topics names the topic on each row.
-    QCOMPARE(w->visibleKeywords(),
+    QCOMPARE(visibleKeywords(*w),
              QStringList({"F12", "выбор уровня", "звуки", "меню — Титул", "меню — Игра", "музыка",
                           "правила", "стрелки — Игра", "стрелки — Правила"}));
 
-    w->setSearchText(QStringLiteral("ЗВ"));
-    QCOMPARE(w->visibleKeywords(), QStringList({"звуки"}));
-    w->setSearchText(QStringLiteral("ме"));
-    QCOMPARE(w->visibleKeywords(), QStringList({"меню — Титул", "меню — Игра"}));
-    w->openKeywordRow(1);
-    QCOMPARE(w->shownTopic(), 1);
-    w->setSearchText(QStringLiteral("нет такого"));
-    QVERIFY(w->visibleKeywords().isEmpty());
+    typeSearch(*w, QStringLiteral("ЗВ"));
+    QCOMPARE(visibleKeywords(*w), QStringList({"звуки"}));
+    typeSearch(*w, QStringLiteral("ме"));
+    QCOMPARE(visibleKeywords(*w), QStringList({"меню — Титул", "меню — Игра"}));
+    doubleClickKeyword(*w, QStringLiteral("меню — Игра"));
+    QCOMPARE(shownTopic(*w), 1);
+    typeSearch(*w, QStringLiteral("нет такого"));
+    QVERIFY(visibleKeywords(*w).isEmpty());
 
     // A new search request starts without a keyword.
     wg::helpPartialKey();
-    QVERIFY(w->searchText().isEmpty());
-    QCOMPARE(w->visibleKeywords().size(), 9);
+    QVERIFY(searchField(*w)->text().isEmpty());
+    QCOMPARE(visibleKeywords(*w).size(), 9);
 }
 
 void TestHelp::helpOnHelp()
@@ -382,13 +386,13 @@ void TestHelp::helpOnHelp()
     wg::helpOnHelp();
     wg::HelpViewer *w = wg::helpViewer();
     QVERIFY(w->isVisible());
-    QVERIFY(w->pageText().contains(QStringLiteral("Как пользоваться справкой")));
-    QVERIFY(w->noticeText().isEmpty());
+    QVERIFY(pageText(*w).contains(QStringLiteral("Как пользоваться справкой")));
+    QVERIFY(noticeText(*w).isEmpty());
 
     // It is built in: it shows without a help file too.
     QFile::remove(m_dir.filePath(QStringLiteral("Help/Gruzbox.hlp")));
     wg::helpOnHelp();
-    QVERIFY(w->pageText().contains(QStringLiteral("Как пользоваться справкой")));
+    QVERIFY(pageText(*w).contains(QStringLiteral("Как пользоваться справкой")));
 }
 
 void TestHelp::missingFile_data()
@@ -425,35 +429,33 @@ void TestHelp::missingFile()
     }
     wg::HelpViewer *w = wg::helpViewer();
     QVERIFY(w && w->isVisible());
-    QVERIFY(!w->fileLoaded());
-    QCOMPARE(w->shownTopic(), -1);
-    QVERIFY2(w->pageText().contains(QStringLiteral("Справка недоступна")),
-             qPrintable(w->pageText()));
-    QVERIFY(w->pageText().contains(QStringLiteral(".\\Help\\Gruzbox.hlp")));
-    QVERIFY(w->visibleKeywords().isEmpty());
+    QVERIFY(contentsEntries(*w).isEmpty());
+    QCOMPARE(shownTopic(*w), -1);
+    QVERIFY2(pageText(*w).contains(QStringLiteral("Справка недоступна")), qPrintable(pageText(*w)));
+    QVERIFY(pageText(*w).contains(QStringLiteral(".\\Help\\Gruzbox.hlp")));
+    QVERIFY(visibleKeywords(*w).isEmpty());
 }
 
 void TestHelp::fileReadAtEachRequest()
 {
     wg::helpContext(40);
-    QCOMPARE(wg::helpViewer()->pageText().contains(QStringLiteral("Смотрите")), true);
+    QCOMPARE(pageText(*wg::helpViewer()).contains(QStringLiteral("Смотрите")), true);
     writeHelp(R"(<section data-context="40"><h2>Новая игра</h2><p>другой текст</p></section>)");
     wg::helpContext(40);
-    QVERIFY(wg::helpViewer()->pageText().contains(QStringLiteral("другой текст")));
+    QVERIFY(pageText(*wg::helpViewer()).contains(QStringLiteral("другой текст")));
 }
 
 void TestHelp::linksAndEsc()
 {
     wg::helpContext(40);
     wg::HelpViewer *w = wg::helpViewer();
-    auto *page = w->findChild<QTextBrowser *>();
-    QVERIFY(page);
+    auto *page = control<QTextBrowser>(*w, "page");
     emit page->anchorClicked(QUrl(QStringLiteral("#opts")));
-    QCOMPARE(w->shownTopic(), 2);
+    QCOMPARE(shownTopic(*w), 2);
     emit page->anchorClicked(QUrl(QStringLiteral("#contents")));
-    QCOMPARE(w->shownTopic(), -1);
+    QCOMPARE(shownTopic(*w), -1);
     emit page->anchorClicked(QUrl(QStringLiteral("https://example.org/#game")));
-    QCOMPARE(w->shownTopic(), -1); // the viewer never leaves the file
+    QCOMPARE(shownTopic(*w), -1); // the viewer never leaves the file
 
     QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
@@ -489,9 +491,9 @@ void TestHelp::damagedFile()
     // The viewer shows what it could read and says where the file is broken.
     wg::helpContents();
     wg::HelpViewer *w = wg::helpViewer();
-    QCOMPARE(w->fileLoaded(), !contents.isEmpty());
-    const QString page = w->pageText();
-    const QString report = contents.isEmpty() ? page : w->noticeText();
+    QCOMPARE(contentsEntries(*w), contents);
+    const QString page = pageText(*w);
+    const QString report = contents.isEmpty() ? page : noticeText(*w);
     QVERIFY2(report.contains(QStringLiteral("«.\\Help\\Gruzbox.hlp» повреждён")) &&
                  report.contains(where),
              qPrintable(report));
@@ -506,12 +508,12 @@ void TestHelp::damagedFile()
     // A topic that was read opens with the same warning; one that was not,
     // with the contents and the usual notice besides.
     wg::helpContext(10);
-    QCOMPARE(w->shownTopic(), 0);
-    QVERIFY(w->noticeText().contains(where));
+    QCOMPARE(shownTopic(*w), 0);
+    QVERIFY(noticeText(*w).contains(where));
     wg::helpContext(50);
-    QCOMPARE(w->shownTopic(), -1);
-    QVERIFY(w->noticeText().contains(where));
-    QVERIFY(w->noticeText().contains(QStringLiteral("номером 50")));
+    QCOMPARE(shownTopic(*w), -1);
+    QVERIFY(noticeText(*w).contains(where));
+    QVERIFY(noticeText(*w).contains(QStringLiteral("номером 50")));
 }
 
 void TestHelp::searchListShowsWholeEntries_data()
@@ -540,7 +542,7 @@ void TestHelp::searchListShowsWholeEntries()
     wg::HelpViewer *w = wg::helpViewer();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const QString longest = QStringLiteral("выход — ") + topicTitle;
-    QVERIFY(w->visibleKeywords().contains(longest));
+    QVERIFY(visibleKeywords(*w).contains(longest));
 
     auto *list = w->findChild<QListWidget *>(QStringLiteral("keywordList"));
     QVERIFY(list);
@@ -613,7 +615,7 @@ void TestHelp::takesInputUnderModalWindows()
     const auto checkInput = [&] {
         QVERIFY(QGuiApplication::modalWindow());
         wg::HelpViewer *w = wg::helpViewer();
-        if (!w || !w->isVisible() || !w->searchShown())
+        if (!w || !w->isVisible() || !searchShown(*w))
             wg::helpPartialKey(); // F1 from the modal window
         w = wg::helpViewer();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -624,13 +626,12 @@ void TestHelp::takesInputUnderModalWindows()
 
         QTest::keyClick(window, Qt::Key_F);
         QTest::keyClick(window, Qt::Key_1);
-        QCOMPARE(w->searchText(), QStringLiteral("f1"));
-        QCOMPARE(w->visibleKeywords(), QStringList({"F12"}));
+        QCOMPARE(searchField(*w)->text(), QStringLiteral("f1"));
+        QCOMPARE(visibleKeywords(*w), QStringList({"F12"}));
 
-        auto *tabs = w->findChild<QTabBar *>();
-        QVERIFY(tabs);
+        const QTabBar *tabs = control<QTabWidget>(*w, "tabs")->tabBar();
         QTest::mouseClick(window, Qt::LeftButton, {}, tabs->mapTo(w, tabs->tabRect(0).center()));
-        QVERIFY(!w->searchShown());
+        QVERIFY(!searchShown(*w));
 
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!w->isVisible());

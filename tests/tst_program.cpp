@@ -6,9 +6,11 @@
 #include "aboutbox.h"
 #include "application.h"
 #include "audio.h"
+#include "datapath.h"
 #include "game.h"
 #include "gamewindow.h"
 #include "help.h"
+#include "helpcontrols.h"
 #include "modalwatch.h"
 #include "optionswindow.h"
 #include "programfixture.h"
@@ -26,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace help_controls;
 using namespace program_fixture;
 
 namespace {
@@ -66,6 +69,21 @@ private:
 void inModal(std::function<void()> step)
 {
     new ModalStep(std::move(step));
+}
+
+// The level whose number the keyboard's frame stands over; 0: no frame shows.
+int framedLevel(const wg::TitleWindow &title)
+{
+    const auto *frame = title.findChild<QFrame *>(QStringLiteral("levelFrame"));
+    if (!frame)
+        qFatal("no level frame");
+    if (!frame->isVisible())
+        return 0;
+    for (int n = 1; n <= wg::datafiles::LevelCount; ++n) {
+        if (levelNumber(title, n)->geometry() == frame->geometry())
+            return n;
+    }
+    return -1;
 }
 
 template <class Widget> Widget *withText(QWidget *window, const QString &text)
@@ -163,7 +181,12 @@ void TestProgram::firstStartWritesTheSetOnly()
     QVERIFY(withText<QCheckBox>(&options(), "Музыка")->isChecked());
     QVERIFY(withText<QCheckBox>(&options(), "Звуки")->isChecked());
     QVERIFY(withText<QRadioButton>(&options(), "Стандартный набор")->isChecked());
-    QCOMPARE(game().dataFolder(), QDir::currentPath());
+    // The title window told the game window the data folder: a repaint of
+    // the board makes it current again.
+    const QString dataFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_config.path()));
+    game().grab();
+    QCOMPARE(QDir::currentPath(), dataFolder);
     QCOMPARE(music().fileName(), wg::datafiles::titleTune());
     QVERIFY(music().isPlaying());
 }
@@ -171,10 +194,10 @@ void TestProgram::firstStartWritesTheSetOnly()
 void TestProgram::typicalLevel()
 {
     start();
-    QVERIFY(!title().levelsShown());
+    QCOMPARE(levelNumbersShown(title()), 0);
 
     QTest::keyClick(&title(), Qt::Key_Space);
-    QVERIFY(title().levelsShown());
+    QCOMPARE(levelNumbersShown(title()), wg::datafiles::LevelCount);
     QVERIFY(withText<QLabel>(&title(), "28")->isVisible());
     QVERIFY(withText<QLabel>(&title(), "Выберите уровень :")->isVisible());
 
@@ -197,7 +220,7 @@ void TestProgram::typicalLevel()
     QCOMPARE(watch.seen.first().text, QStringLiteral("Уровень завершен!"));
     QVERIFY(!game().isVisible());
     QVERIFY(title().isVisible());
-    QVERIFY(title().levelsShown()); // the chooser stays
+    QCOMPARE(levelNumbersShown(title()), wg::datafiles::LevelCount); // the chooser stays
     QCOMPARE(music().fileName(), wg::datafiles::titleTune());
     QVERIFY(music().isPlaying());
     QCOMPARE(m_windows->game().levelNumber(), 1);
@@ -251,8 +274,8 @@ void TestProgram::chooserByKeys()
     start();
     // The arrow that reveals the chooser only reveals it.
     QTest::keyClick(&title(), Qt::Key_Right);
-    QVERIFY(title().levelsShown());
-    QCOMPARE(title().framedLevel(), 0);
+    QCOMPARE(levelNumbersShown(title()), wg::datafiles::LevelCount);
+    QCOMPARE(framedLevel(title()), 0);
 
     int started = 0;
     connect(&game(), &wg::GameWindow::levelStarting, this, [&] {
@@ -261,14 +284,14 @@ void TestProgram::chooserByKeys()
     });
     for (const int key : keys)
         QTest::keyClick(&title(), Qt::Key(key));
-    QCOMPARE(title().framedLevel(), framed);
+    QCOMPARE(framedLevel(title()), framed);
     QCOMPARE(started, opened);
     QVERIFY(title().isVisible());
     if (framed != 0) {
         const QList<QFrame *> frames = title().centralWidget()->findChildren<QFrame *>();
         const auto shown = std::count_if(frames.begin(), frames.end(), [&](QFrame *f) {
             return !qobject_cast<QLabel *>(f) && f->isVisible() &&
-                   QRect(f->mapTo(&title(), QPoint(0, 0)), f->size()) == title().levelRect(framed);
+                   QRect(f->mapTo(&title(), QPoint(0, 0)), f->size()) == levelRect(title(), framed);
         });
         QCOMPARE(shown, 1); // the frame stands over the framed number
     }
@@ -358,7 +381,7 @@ void TestProgram::escapeCancelledKeepsTitleScreen()
     ModalWatch watch(QMessageBox::Cancel);
     QTest::keyClick(&title(), Qt::Key_Escape);
     QCOMPARE(watch.seen.size(), 1);
-    QVERIFY(!title().levelsShown());
+    QCOMPARE(levelNumbersShown(title()), 0);
 }
 
 void TestProgram::optionsWrites()
@@ -520,29 +543,35 @@ void TestProgram::aboutBoxLines()
 
 void TestProgram::helpFromEveryWindow()
 {
+    // The context of the topic the viewer shows, as the help file gives it.
+    const wg::HelpDocument file =
+        wg::HelpDocument::fromXhtml(readFile(wg::resolveDataPath(wg::datafiles::helpFile())));
+    const auto shownContext = [&] {
+        return file.topics().value(shownTopic(*wg::helpViewer())).context;
+    };
+
     start();
     QTest::keyClick(&title(), Qt::Key_F1);
-    QVERIFY(title().levelsShown()); // F1 also reveals the levels
+    QCOMPARE(levelNumbersShown(title()), wg::datafiles::LevelCount); // F1 also reveals the levels
     QVERIFY(wg::helpViewer());
-    QCOMPARE(wg::helpViewer()->document().topics().value(wg::helpViewer()->shownTopic()).context,
-             10);
+    QCOMPARE(shownContext(), 10);
 
-    int gameTopic = -1, optionsTopic = -1;
+    int gameContext = -1, optionsContext = -1;
     inModal([&] {
         QTest::keyClick(&game(), Qt::Key_F1);
-        gameTopic = wg::helpViewer()->shownTopic();
+        gameContext = shownContext();
         QTest::keyClick(&game(), Qt::Key_Escape);
     });
     clickLevel(title(), 1);
-    QCOMPARE(wg::helpViewer()->document().topics().value(gameTopic).context, 40);
+    QCOMPARE(gameContext, 40);
 
     inModal([&] {
         QTest::keyClick(&options(), Qt::Key_F1);
-        optionsTopic = wg::helpViewer()->shownTopic();
+        optionsContext = shownContext();
         options().close();
     });
     trigger("&Опции...");
-    QCOMPARE(wg::helpViewer()->document().topics().value(optionsTopic).context, 50);
+    QCOMPARE(optionsContext, 50);
 
     // The about box has no help context: F1 there asks for nothing.
     wg::helpViewer()->showContents();
@@ -551,25 +580,26 @@ void TestProgram::helpFromEveryWindow()
         QTest::keyClick(&about(), Qt::Key_Escape);
     });
     trigger("&О программе...");
-    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
+    QCOMPARE(shownTopic(*wg::helpViewer()), -1);
 
     // F1 inside an open menu asks for context 0: the contents, with a notice.
-    QMenu *menu = title().gameMenu();
+    auto *menu = title().findChild<QMenu *>(QStringLiteral("gameMenu"));
+    QVERIFY(menu);
     menu->popup(title().mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::keyClick(menu, Qt::Key_F1);
     menu->hide();
-    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
-    QVERIFY(!wg::helpViewer()->noticeText().isEmpty());
+    QCOMPARE(shownTopic(*wg::helpViewer()), -1);
+    QVERIFY(!noticeText(*wg::helpViewer()).isEmpty());
 
     // The three menu requests.
     trigger("&Справка по игре...");
-    QCOMPARE(wg::helpViewer()->shownTopic(), -1);
+    QCOMPARE(shownTopic(*wg::helpViewer()), -1);
     trigger("&Поиск по контексту...");
-    QVERIFY(wg::helpViewer()->searchShown());
-    QCOMPARE(wg::helpViewer()->searchText(), QString());
+    QVERIFY(searchShown(*wg::helpViewer()));
+    QCOMPARE(searchField(*wg::helpViewer())->text(), QString());
     trigger("&Как пользоваться справкой...");
-    QVERIFY(!wg::helpViewer()->pageText().isEmpty());
+    QVERIFY(!pageText(*wg::helpViewer()).isEmpty());
 }
 
 void TestProgram::everyWindowHasTheGameIcon()

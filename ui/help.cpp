@@ -170,7 +170,9 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(720, 480);
 
     m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("tabs"));
     m_contentsList = new QListWidget;
+    m_contentsList->setObjectName(QStringLiteral("contentsList"));
     m_tabs->addTab(m_contentsList, QStringLiteral("Содержание"));
 
     auto *searchPage = new QWidget;
@@ -179,6 +181,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *prompt = new QLabel(QStringLiteral("Введите начало или часть слова:"));
     prompt->setWordWrap(true);
     m_searchEdit = new QLineEdit;
+    m_searchEdit->setObjectName(QStringLiteral("searchField"));
     m_searchEdit->setClearButtonEnabled(true);
     prompt->setBuddy(m_searchEdit);
     m_keywordList = new QListWidget;
@@ -191,12 +194,14 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(searchPage, QStringLiteral("Поиск"));
 
     m_notice = new QLabel;
+    m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setWordWrap(true);
     m_notice->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: #5a3d00; padding: "
                                            "6px; border: 1px solid #d9b44a; }"));
     m_notice->hide();
 
     m_page = new QTextBrowser;
+    m_page->setObjectName(QStringLiteral("page"));
     m_page->setOpenLinks(false);
     m_page->document()->setDefaultStyleSheet(
         QStringLiteral("h1 { color: #1d5e20; } h2 { color: #1d5e20; } h3 { color: #7a3b00; }"
@@ -368,7 +373,6 @@ void HelpViewer::setNotice(const QString &text)
 
 void HelpViewer::showContents(const QString &notice)
 {
-    m_shownTopic = -1;
     m_tabs->setCurrentIndex(0);
     if (!m_loaded) {
         setNotice(QString());
@@ -402,7 +406,6 @@ void HelpViewer::showSearch()
 
 void HelpViewer::showHelpOnHelp()
 {
-    m_shownTopic = -1;
     setNotice(QString());
     m_page->setHtml(QString::fromUtf8(HelpOnHelpHtml));
 }
@@ -422,7 +425,6 @@ void HelpViewer::showTopic(int topic)
 {
     if (topic < 0 || topic >= m_document.topics().size())
         return;
-    m_shownTopic = topic;
     setNotice(QString());
     m_page->setHtml(m_document.topics()[topic].html +
                     QStringLiteral("<hr/><p><a href=\"#contents\">К содержанию</a></p>"));
@@ -449,50 +451,6 @@ void HelpViewer::openLink(const QUrl &url)
         showTopic(fragment.mid(6).toInt());
     else
         showTopic(m_document.topicForId(fragment));
-}
-
-QString HelpViewer::noticeText() const
-{
-    return m_notice->isVisibleTo(this) ? m_notice->text() : QString();
-}
-
-QString HelpViewer::pageText() const
-{
-    return m_page->toPlainText();
-}
-
-bool HelpViewer::searchShown() const
-{
-    return m_tabs->currentIndex() == 1;
-}
-
-QString HelpViewer::searchText() const
-{
-    return m_searchEdit->text();
-}
-
-void HelpViewer::setSearchText(const QString &text)
-{
-    m_searchEdit->setText(text);
-}
-
-QStringList HelpViewer::visibleKeywords() const
-{
-    QStringList out;
-    for (int i = 0; i < m_keywordList->count(); ++i)
-        if (!m_keywordList->item(i)->isHidden())
-            out << m_keywordList->item(i)->text();
-    return out;
-}
-
-void HelpViewer::openKeywordRow(int visibleRow)
-{
-    int row = -1;
-    for (int i = 0; i < m_keywordList->count(); ++i)
-        if (!m_keywordList->item(i)->isHidden() && ++row == visibleRow) {
-            openItem(m_keywordList->item(i));
-            return;
-        }
 }
 
 void HelpViewer::keyPressEvent(QKeyEvent *event)

@@ -7,7 +7,6 @@
 #include "helpdocument.h"
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -42,6 +41,9 @@ void helpContext(int context); // the topic with this context, else contents and
 // The viewer, once a request has created it; nullptr before.
 HelpViewer *helpViewer();
 
+// Its controls by object name: "tabs" (the contents, then the search),
+// "contentsList", "searchField", "keywordList", "notice" over the page and
+// "page". Opening a topic marks its row in the contents list.
 class HelpViewer : public QWidget {
     Q_OBJECT
 
@@ -58,18 +60,6 @@ public:
     // Reads the help file again; false (and the reason on the page) when it
     // cannot be read or holds no topic.
     bool reload();
-
-    // What the window shows.
-    const HelpDocument &document() const { return m_document; }
-    bool fileLoaded() const { return m_loaded; }
-    int shownTopic() const { return m_shownTopic; } // -1: contents, help page or error
-    QString noticeText() const;                     // empty when no notice shows
-    QString pageText() const;                       // the page as plain text
-    bool searchShown() const;
-    QString searchText() const;
-    void setSearchText(const QString &text);
-    QStringList visibleKeywords() const; // rows of the search list not filtered out
-    void openKeywordRow(int visibleRow); // as a double click on that visible row
 
 protected:
     bool event(QEvent *event) override;
@@ -90,7 +80,6 @@ private:
     bool m_loaded = false;
     QString m_error;       // why no topic can be shown
     QString m_fileWarning; // the file is damaged but some topics were read
-    int m_shownTopic = -1;
 
     QTabWidget *m_tabs = nullptr;
     QListWidget *m_contentsList = nullptr;
