@@ -1,8 +1,10 @@
 #include "application.h"
 
 #include "report.h"
+#include "windowplace.h"
 
 #include <QIcon>
+#include <QWidget>
 
 namespace wg {
 
@@ -12,6 +14,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
     guarded([&] { handled = QApplication::notify(receiver, event); });
+    if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType())
+        keepNormalIfFixed(static_cast<QWidget *>(receiver));
     return handled;
 }
 

@@ -70,6 +70,8 @@ private slots:
     void report();
     void creationHandlerFails();
     void eventHandlerFailsThroughNotify();
+    void fixedWindowsStayNormal_data();
+    void fixedWindowsStayNormal();
 };
 
 void TestShell::report_data()
@@ -132,6 +134,40 @@ void TestShell::eventHandlerFailsThroughNotify()
     QCOMPARE(watch.seen.size(), 3);
     QCOMPARE(watch.seen.last().text, QStringLiteral("Key handler failed."));
     QCOMPARE(watch.seen.last().title, QStringLiteral("Win Gruzon"));
+}
+
+void TestShell::fixedWindowsStayNormal_data()
+{
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<Qt::WindowState>("asked");
+    QTest::addColumn<Qt::WindowStates>("kept");
+    QTest::newRow("fixed, maximised")
+        << true << Qt::WindowMaximized << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("fixed, full screen")
+        << true << Qt::WindowFullScreen << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("fixed, minimised")
+        << true << Qt::WindowMinimized << Qt::WindowStates(Qt::WindowMinimized);
+    QTest::newRow("resizable, maximised")
+        << false << Qt::WindowMaximized << Qt::WindowStates(Qt::WindowMaximized);
+}
+
+// As a title bar's maximise button asks it of the window system.
+void TestShell::fixedWindowsStayNormal()
+{
+    QFETCH(bool, fixed);
+    QFETCH(Qt::WindowState, asked);
+    QFETCH(Qt::WindowStates, kept);
+    QWidget w;
+    if (fixed)
+        w.setFixedSize(253, 226);
+    else
+        w.resize(253, 226);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.windowHandle()->setWindowStates(asked);
+    QTRY_COMPARE(w.windowState(), kept);
+    QTest::qWait(50); // and it stays so
+    QCOMPARE(w.windowState(), kept);
 }
 
 int main(int argc, char **argv)

@@ -107,6 +107,18 @@ void setOwner(QWidget *window, QWidget *owner)
     window->windowHandle()->setTransientParent(parent);
 }
 
+void keepNormalIfFixed(QWidget *window)
+{
+    static constexpr Qt::WindowStates Grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!window->isWindow() || window->minimumSize() != window->maximumSize() ||
+        !(window->windowState() & Grown))
+        return;
+    // Not from inside the state change the window system is still delivering.
+    QMetaObject::invokeMethod(
+        window, [window] { window->setWindowState(window->windowState() & ~Grown); },
+        Qt::QueuedConnection);
+}
+
 void keepPlace(QWidget *window)
 {
     if (QGuiApplication::platformName() == QLatin1String("wayland"))

@@ -22,4 +22,11 @@ void keepPlace(QWidget *window);
 // behind the window it blocks. Null `owner`: none.
 void setOwner(QWidget *window, QWidget *owner);
 
+// After a change of `window`'s state: a top-level window of fixed size that
+// was maximised or made full screen goes back to its normal state. Where the
+// compositor draws no title bars (Wayland without server-side decorations),
+// Qt draws its own with a maximise button on every window, and the window
+// would sit maximised at its own size.
+void keepNormalIfFixed(QWidget *window);
+
 } // namespace wg
