@@ -8,6 +8,10 @@
 #
 #   bench/startup.sh [GAME [EMPTY_WINDOW [DATA_DIR [RUNS]]]]
 #
+# ALSO="NAME=PROGRAM ..." times the start-up of more builds of the game in
+# the same runs, each in turn after GAME (a measure on and off, say), each
+# reading DATA_DIR.
+#
 # Figures, each the median of RUNS runs:
 # - start-up: from launch to the title window mapped on the display, as the
 #   X server reports it to map_timer (built beside EMPTY_WINDOW);
@@ -109,6 +113,14 @@ for run in $(seq "$runs"); do
     sleep 1.5
     rss_kb "$pid" >>"$work/game-rss"
     stop
+    for also in ${ALSO:-}; do
+        rm -rf "$work/also" && mkdir -p "$work/also/config" && cp -r "$data/." "$work/also/"
+        program=$(realpath "${also#*=}")
+        read -r took pid < <(cd "$work/also" &&
+            XDG_CONFIG_HOME="$work/also/config" "$timer" "Win Gruzon 1.1a" "$program")
+        echo "$took" >>"$work/also-${also%%=*}"
+        stop
+    done
 
     read -r took pid < <("$timer" "Empty Qt window" "$empty")
     echo "$took" >>"$work/empty-start"
@@ -146,3 +158,8 @@ printf '%-42s %8s %8s %7s\n' "VmRSS after a level, MB" "$(mb "$gr")" "$(mb "$er"
 printf '%-42s %8s %8s %7s\n' "  an empty window playing the tune, MB" "$(mb "$mr")" "$(mb "$er")" \
     "$(ratio "$mr" "$er")"
 printf '%-42s %8s\n' "level start (click to its caption), ms" "$gl"
+for also in ${ALSO:-}; do
+    as=$(median <"$work/also-${also%%=*}")
+    printf '%-42s %8s %8s %7s  (%s)\n' "start-up of ${also%%=*}, ms" "$as" "$es" "$(ratio "$as" "$es")" \
+        "$(ratio "$as" "$ts") of the window with text"
+done
