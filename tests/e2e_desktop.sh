@@ -15,10 +15,7 @@ e2e_setup "$2" openbox
 
 # Level 1: a step, then the solving push, both to the right. Level 2 is cut short.
 level_file 1 111111 152341 111111
-printf '111\r\n151\r\n111\r\n' > "$work/Levels/St2.lev"
-
-title='^Win Gruzon 1\.1a$'
-report='^Win Gruzon$'
+short_level 2
 
 has_icon() { xprop -id "$(window "$1")" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no icon on $1"; }
 # wm_state NAME: Normal or Iconic (a minimised window is not "visible" to xdotool)

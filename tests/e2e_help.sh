@@ -15,7 +15,6 @@ picture() {
     import -window "$(window "$1")" rgb:- 2>/dev/null | md5sum
 }
 
-title='^Win Gruzon 1\.1a$'
 help='справка$'
 level='^ Уровень 1$'
 

@@ -17,6 +17,11 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# The captions of the title window and of the game's message boxes, as
+# patterns for window NAME
+title='^Win Gruzon 1\.1a$'
+report='^Win Gruzon$'
+
 step() { echo "- $*"; }
 # E2E_SHOT=FILE keeps a screenshot of the screen at a failure, for a look.
 fail() {
@@ -60,6 +65,12 @@ level_file() {
     r=0
     for row in "$@"; do printf '%s\r\n' "$row" >> "$f"; r=$((r + 1)); done
     while [ $r -lt 20 ]; do printf '\r\n' >> "$f"; r=$((r + 1)); done
+}
+
+# short_level N: level N's file cut short after three rows, which the game
+# cannot load
+short_level() {
+    printf '111\r\n151\r\n111\r\n' > "$work/Levels/St$1.lev"
 }
 
 e2e_start() {
@@ -144,14 +155,14 @@ restore() {
 
 # menu_height: the title window's menu bar, above its 226-pixel client area
 menu_height() {
-    w=$(window '^Win Gruzon 1\.1a$')
+    w=$(window "$title")
     echo $(($(xwininfo -id "$w" | awk '/Height/ {print $2}') - 226))
 }
 
 # click_level N: a click on level N's number in the title window
 click_level() {
     m=$(menu_height)
-    click '^Win Gruzon 1\.1a$' $((16 + 32 * (($1 - 1) % 7) + 14)) $((m + 80 + 32 * (($1 - 1) / 7) + 14))
+    click "$title" $((16 + 32 * (($1 - 1) % 7) + 14)) $((m + 80 + 32 * (($1 - 1) / 7) + 14))
 }
 
 # menu_keys "KEY..." CHECK...: opens the title's first menu with a click, presses
@@ -161,8 +172,8 @@ menu_keys() {
     keys=$1; shift
     tries=0
     while :; do
-        timeout 5 xdotool windowfocus --sync "$(window '^Win Gruzon 1\.1a$')" 2>/dev/null || true
-        click '^Win Gruzon 1\.1a$' 20 $(($(menu_height) / 2))
+        timeout 5 xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
+        click "$title" 20 $(($(menu_height) / 2))
         sleep 0.3 # the menu opens
         for key in $keys; do xdotool key "$key"; sleep 0.1; done
         xdotool key Return

@@ -16,7 +16,7 @@ level_file 1 11111 15341 11111
 e2e_start "$program"
 
 step "title window"
-press '^Win Gruzon 1\.1a$' space
+press "$title" space
 
 step "click level 1"
 click_level 1
@@ -25,10 +25,10 @@ step "play it"
 press '^ Уровень 1$' Right
 
 step "solved notice"
-press '^Win Gruzon$' Return
+press "$report" Return
 
 step "back to the title, leave"
-press '^Win Gruzon 1\.1a$' Escape
+press "$title" Escape
 press '^Выход из программы$' Return
 
 e2e_finish || fail "the game ended with status $?"

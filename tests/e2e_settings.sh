@@ -11,8 +11,6 @@ set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$2" openbox
-title='^Win Gruzon 1\.1a$'
-report='^Win Gruzon$'
 options='^Настройки игры$'
 
 # leave: the exit question, confirmed, and the game's end

@@ -14,10 +14,8 @@ e2e_setup "$2" openbox
 
 # Level 1: one push to the right solves it. Level 2 cannot load.
 level_file 1 11111 15341 11111
-printf '111\r\n151\r\n111\r\n' > "$work/Levels/St2.lev"
+short_level 2
 
-title='^Win Gruzon 1\.1a$'
-report='^Win Gruzon$'
 options='^Настройки игры$'
 about='^О программе$'
 

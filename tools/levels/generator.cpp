@@ -427,26 +427,8 @@ private:
     // direction are favoured, so boxes travel rather than jiggle.
     void pullAway(int pulls)
     {
-        // Steps from the nearest target over bare floor: pulls that take a
-        // box further away are favoured.
-        std::vector<int> far(m_w * m_h, -1);
-        std::vector<int> open;
-        for (int i = 0; i < m_w * m_h; ++i) {
-            if (m_target[i]) {
-                far[i] = 0;
-                open.push_back(i);
-            }
-        }
-        for (size_t k = 0; k < open.size(); ++k) {
-            const int c = open[k] % m_w, r = open[k] / m_w;
-            for (int d = 0; d < 4; ++d) {
-                const int nc = c + Dx[d], nr = r + Dy[d];
-                if (floorAt(nc, nr) && far[nr * m_w + nc] < 0) {
-                    far[nr * m_w + nc] = far[open[k]] + 1;
-                    open.push_back(nr * m_w + nc);
-                }
-            }
-        }
+        // Pulls that take a box further from the targets are favoured.
+        const std::vector<int> far = stepsFromTargets();
         int lastBox = -1, lastDir = -1;
         for (int n = 0; n < pulls; ++n) {
             const std::vector<uint8_t> seen = reach();

@@ -12,7 +12,7 @@
 # and rate it with:      BUILD_DIR/wingruzon-levels rate OUTDIR/St*.lev
 set -euo pipefail
 
-build=${1:?build folder with wingruzon-levels and tools/levels/wingruzon-levelgen}
+build=${1:?build folder with wingruzon-levels and wingruzon-levelgen}
 out=${2:?output folder}
 here=$(dirname "$0")
 mkdir -p "$out"
@@ -22,7 +22,7 @@ mkdir -p "$out"
 # level min-pushes max-pushes beam pulls slack room seed
 # (beam 0: the boxes drawn in the layout, moved by that many random pulls)
 while read -r n lo hi beam pulls slack room seed; do
-  "$build/tools/levels/wingruzon-levelgen" --layout "$here/layouts.txt" --level "$n" \
+  "$build/wingruzon-levelgen" --layout "$here/layouts.txt" --level "$n" \
     --pushes "$lo,$hi" --beam "$beam" --pulls "$pulls" --slack "$slack" --room "$room" \
     --min-changes 2 --max-states 300000 --seed "$seed" --tries 1 >"$out/St$n.lev" 2>/dev/null
 done <<'TABLE'
