@@ -1,6 +1,11 @@
-# The README's entry points. Every target installs what is missing first.
+# The README's entry points. Every target installs what is missing of the
+# Debian packages it uses first: the groups of tools/deps.sh it names.
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
+# OFF: each source compiles on its own and compile_commands.json names every one.
+UNITY ?= ON
+CMAKE_FLAGS += -DWG_UNITY=$(UNITY)
+DEPS = tools/deps.sh
 
 ifeq ($(SANITIZE),1)
 BUILD ?= build-asan
@@ -13,7 +18,7 @@ endif
 .PHONY: deps configure build run test bench assets format clean
 
 deps:
-	@tools/deps.sh
+	@$(DEPS) run
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -22,15 +27,18 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) --target wingruzon -j $(JOBS)
 
+# The game inside its data folder, data/ of the source tree.
 run: build
-	cd $(BUILD)/data && ../wingruzon
+	cd data && $(abspath $(BUILD))/wingruzon
 
 # The tests, the game and the level tool they run, then every test.
 test: configure
+	@$(DEPS) test package
 	cmake --build $(BUILD) --target check -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: configure
+	@$(DEPS) bench
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	for b in $(BUILD)/bench_*; do QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $$b; done
 
@@ -59,6 +67,7 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
 
 .PHONY: package
 package: deps
+	@$(DEPS) package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None \
 	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
@@ -80,11 +89,13 @@ FUZZ_SEED ?=
 
 .PHONY: fuzz
 fuzz: deps
+	@$(DEPS) fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DWG_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	FUZZ_SEED=$(FUZZ_SEED) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-assets: deps
+assets:
+	@$(DEPS) assets
 	tools/assets/build.sh
 
 format:

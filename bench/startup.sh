@@ -8,6 +8,9 @@
 #
 #   bench/startup.sh [GAME [EMPTY_WINDOW [DATA_DIR [RUNS]]]]
 #
+# The game's facts (its version, the title window's layout) come from the
+# build's facts.sh, WG_FACTS (build/facts.sh unless set).
+#
 # ALSO="NAME=PROGRAM ..." times the start-up of more builds of the game in
 # the same runs, each in turn after GAME (a measure on and off, say), each
 # reading DATA_DIR.
@@ -28,8 +31,11 @@ empty=$(realpath "${2:-$here/build/empty_window}")
 timer=$(dirname "$empty")/map_timer
 text=$(dirname "$empty")/text_window
 music=$(dirname "$empty")/music_window
-data=$(realpath "${3:-$(dirname "$game")/data}")
+data=$(realpath "${3:-$here/data}")
 runs=${4:-10}
+# shellcheck source=/dev/null # written by the build
+. "${WG_FACTS:-$here/build/facts.sh}"
+caption="Win Gruzon $version"
 
 work=$(mktemp -d)
 xvfb=""
@@ -83,23 +89,25 @@ stop() {
     pid=""
 }
 
-title='^Win Gruzon 1\.1a$'
+title="^${caption//./\\.}\$"
 level='^ Уровень 1$'
 : >"$work/game-start" >"$work/game-level" >"$work/game-rss" >"$work/empty-start" >"$work/empty-rss"
 : >"$work/text-start" >"$work/music-rss"
 for run in $(seq "$runs"); do
     # The game, in a fresh copy of its data and settings folder.
     rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
-    read -r took pid < <(cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" "$timer" "Win Gruzon 1.1a" "$game")
+    read -r took pid < <(cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" "$timer" "$caption" "$game")
     echo "$took" >>"$work/game-start"
     w=$(wait_window "$title")
 
     xdotool windowfocus --sync "$w" key space
     sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$w")"
-    menu=$((HEIGHT - 226))
-    # --sync would wait 15 s for a pointer already there (every run but the first)
-    xdotool mousemove $((X + 16 + 14)) $((Y + menu + 80 + 14)) sleep 0.1
+    menu=$((HEIGHT - title_ClientHeight))
+    # Level 1's number, in its middle. --sync would wait 15 s for a pointer
+    # already there (every run but the first).
+    xdotool mousemove $((X + title_GridLeft + title_NumberSize / 2)) \
+        $((Y + menu + title_GridTop + title_NumberSize / 2)) sleep 0.1
     read -r took _ < <("$timer" " Уровень 1" xdotool click 1)
     echo "$took" >>"$work/game-level"
     g=$(wait_window "$level")
@@ -117,7 +125,7 @@ for run in $(seq "$runs"); do
         rm -rf "$work/also" && mkdir -p "$work/also/config" && cp -r "$data/." "$work/also/"
         program=$(realpath "${also#*=}")
         read -r took pid < <(cd "$work/also" &&
-            XDG_CONFIG_HOME="$work/also/config" "$timer" "Win Gruzon 1.1a" "$program")
+            XDG_CONFIG_HOME="$work/also/config" "$timer" "$caption" "$program")
         echo "$took" >>"$work/also-${also%%=*}"
         stop
     done

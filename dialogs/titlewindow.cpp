@@ -5,6 +5,7 @@
 #include "help.h"
 #include "musicdirector.h"
 #include "report.h"
+#include "titlelayout.h"
 #include "uistyle.h"
 #include "windowplace.h"
 
@@ -85,7 +86,7 @@ TitleWindow::TitleWindow(Game &game, MusicDirector &music, QWidget *parent)
 void TitleWindow::buildControls()
 {
     m_client = new ClientArea(this, [this] { showLevels(); });
-    m_client->setFixedSize(253, 226);
+    m_client->setFixedSize(titleLayout::ClientWidth, titleLayout::ClientHeight);
     m_client->setAutoFillBackground(true);
     QPalette pal = m_client->palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -110,7 +111,11 @@ void TitleWindow::buildControls()
     for (int n = 1; n <= datafiles::LevelCount; ++n) {
         auto *label = new LevelLabel(n, m_client, [this](int level) { openLevel(level); });
         label->setObjectName(QStringLiteral("level%1").arg(n));
-        label->setGeometry(16 + 32 * ((n - 1) % 7), 80 + 32 * ((n - 1) / 7), 29, 29);
+        const int column = (n - 1) % titleLayout::GridColumns;
+        const int row = (n - 1) / titleLayout::GridColumns;
+        label->setGeometry(titleLayout::GridLeft + titleLayout::GridPitch * column,
+                           titleLayout::GridTop + titleLayout::GridPitch * row,
+                           titleLayout::NumberSize, titleLayout::NumberSize);
         label->setFont(classicFont(24));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAutoFillBackground(true);

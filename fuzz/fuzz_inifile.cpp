@@ -7,6 +7,7 @@
 // in the entry (with its section header, when new) and nothing else.
 
 #include "check.h"
+#include "datafiles.h"
 #include "failure.h"
 #include "inifile.h"
 
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    wg::ProfileFile ini(QStringLiteral("Gruzbox.ini"));
+    wg::ProfileFile ini(wg::datafiles::settingsFile());
     const QByteArray old(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QFile file(ini.filePath());
     check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

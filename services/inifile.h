@@ -32,7 +32,7 @@ inline constexpr qsizetype ProfileTextLimit = 1023;
 // one key in one section (in one block or in several), the first counts.
 class ProfileFile {
 public:
-    // `fileName` is a bare name such as "Gruzbox.ini". Touches no file.
+    // `fileName` is a bare name such as datafiles::settingsFile(). Touches no file.
     explicit ProfileFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
     const QString &fileName() const noexcept { return m_fileName; }

@@ -17,9 +17,13 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# The game's facts from the build: $version, $settings_file and the title
+# window's layout, title_* (ctest names the fragment in WG_FACTS).
+. "${WG_FACTS:?WG_FACTS names the build folder's facts.sh}"
+
 # The captions of the title window and of the game's message boxes, as
 # patterns for window NAME
-title='^Win Gruzon 1\.1a$'
+title="^Win Gruzon $(printf '%s' "$version" | sed 's/[.]/\\./g')\$"
 report='^Win Gruzon$'
 
 step() { echo "- $*"; }
@@ -153,16 +157,19 @@ restore() {
     done
 }
 
-# menu_height: the title window's menu bar, above its 226-pixel client area
+# menu_height: the title window's menu bar, above its client area
 menu_height() {
     w=$(window "$title")
-    echo $(($(xwininfo -id "$w" | awk '/Height/ {print $2}') - 226))
+    echo $(($(xwininfo -id "$w" | awk '/Height/ {print $2}') - title_ClientHeight))
 }
 
-# click_level N: a click on level N's number in the title window
+# click_level N: a click on the middle of level N's number in the title window
 click_level() {
     m=$(menu_height)
-    click "$title" $((16 + 32 * (($1 - 1) % 7) + 14)) $((m + 80 + 32 * (($1 - 1) / 7) + 14))
+    column=$((($1 - 1) % title_GridColumns))
+    row=$((($1 - 1) / title_GridColumns))
+    click "$title" $((title_GridLeft + title_GridPitch * column + title_NumberSize / 2)) \
+        $((m + title_GridTop + title_GridPitch * row + title_NumberSize / 2))
 }
 
 # menu_keys "KEY..." CHECK...: opens the title's first menu with a click, presses

@@ -32,5 +32,5 @@ press "$title" Escape
 press '^Выход из программы$' Return
 
 e2e_finish || fail "the game ended with status $?"
-[ -s "$work/config/Gruzbox.ini" ] || fail "no settings file written"
+[ -s "$work/config/$settings_file" ] || fail "no settings file written"
 echo "passed: the game ended with status 0"

@@ -34,8 +34,8 @@ mv "$work/Graphic1.bmp" "$work/graphics/Graphic1.bmp"
 
 step "a settings file nobody may write: reported at start"
 mkdir -p "$XDG_CONFIG_HOME"
-printf '[Graphics]\nSet=2\n[Audio]\nMusic=0\n' > "$XDG_CONFIG_HOME/Gruzbox.ini"
-chmod a-w "$XDG_CONFIG_HOME/Gruzbox.ini"
+printf '[Graphics]\nSet=2\n[Audio]\nMusic=0\n' > "$XDG_CONFIG_HOME/$settings_file"
+chmod a-w "$XDG_CONFIG_HOME/$settings_file"
 e2e_start "$program"
 window "$report" >/dev/null || fail "no report of the refused write at start"
 press "$report" Return
@@ -50,6 +50,6 @@ gone "$report"
 click "$options" 109 293 # Закрыть
 gone "$options"
 leave
-[ "$(cat "$XDG_CONFIG_HOME/Gruzbox.ini")" = "$(printf '[Graphics]\nSet=2\n[Audio]\nMusic=0')" ] ||
+[ "$(cat "$XDG_CONFIG_HOME/$settings_file")" = "$(printf '[Graphics]\nSet=2\n[Audio]\nMusic=0')" ] ||
     fail "the settings file changed"
 echo "passed"

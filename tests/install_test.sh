@@ -7,10 +7,12 @@
 #
 #   install_test.sh CMAKE CPACK BUILD_DIR
 #
-# Needs lintian, dpkg-dev, desktop-file-validate and appstreamcli.
+# Needs lintian, dpkg-dev, desktop-file-validate and appstreamcli, and the
+# build's facts.sh in WG_FACTS (the settings file's name).
 set -eu
 
 cmake=$1 cpack=$2 build=$3
+. "${WG_FACTS:?WG_FACTS names the build folder's facts.sh}"
 app_id=io.github.wingruzon.wingruzon
 
 work=$(mktemp -d)
@@ -118,7 +120,7 @@ HOME=$work/home XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVE
     SDL_DISKAUDIOFILE="$work/audio.raw" "$root$exec_line" >"$work/game.log" 2>&1 &
 pid=$!
 waited=0
-until grep -qi '^ *set *=' "$config/Gruzbox.ini" 2>/dev/null; do
+until grep -qi '^ *set *=' "$config/$settings_file" 2>/dev/null; do
     kill -0 "$pid" 2>/dev/null || { cat "$work/game.log"; fail "the game ended at start"; }
     [ $waited -lt 300 ] || fail "no tile set in the settings file after 30 s"
     sleep 0.1

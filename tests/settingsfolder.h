@@ -3,6 +3,8 @@
 // What the settings suites share: a settings folder of the test's own and
 // whole-file reads and writes.
 
+#include "datafiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,6 +17,18 @@ const auto PlainFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileD
 const auto PlainFolder = PlainFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
                          QFileDevice::ExeOther | QFileDevice::ReadUser | QFileDevice::WriteUser |
                          QFileDevice::ExeUser;
+
+// The settings file's bare name.
+inline QString iniName()
+{
+    return wg::datafiles::settingsFile();
+}
+
+// The report of a write to the settings file that the system refuses.
+inline QString writeRefused()
+{
+    return QStringLiteral("Unable to write to ") + iniName();
+}
 
 // "<missing>" when the file cannot be read.
 inline QByteArray readAll(const QString &path)
@@ -52,7 +66,7 @@ public:
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
-    QString iniPath() const { return filePath(QStringLiteral("Gruzbox.ini")); }
+    QString iniPath() const { return filePath(iniName()); }
 
 private:
     QTemporaryDir m_dir;

@@ -38,8 +38,7 @@ void TestDataPath::resolve_data()
                                                   << "Levels/St99.lev";
     QTest::newRow("missing folder kept as written") << ".\\Help\\Gruzbox.hlp"
                                                     << "Help/Gruzbox.hlp";
-    QTest::newRow("plain name") << "Gruzbox.ini"
-                                << "Gruzbox.ini";
+    QTest::newRow("plain name") << wg::datafiles::settingsFile() << wg::datafiles::settingsFile();
 }
 
 void TestDataPath::resolve()

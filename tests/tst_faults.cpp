@@ -382,7 +382,7 @@ void TestFaults::settingsRefusedAtStart()
     QFETCH(QString, set);
 
     if (how == "directory") {
-        QVERIFY(QDir(m_config->path()).mkdir(QStringLiteral("Gruzbox.ini")));
+        QVERIFY(QDir(m_config->path()).mkdir(wg::datafiles::settingsFile()));
     } else {
         // No write bit for anybody: refused for root as well.
         writeFile(iniPath(), "[Graphics]\nSet=2\n");
@@ -391,7 +391,8 @@ void TestFaults::settingsRefusedAtStart()
     const Seen seen = play(1);
     // The write-back of the set number comes after the first cut: the tiles
     // are there, and the game plays.
-    QCOMPARE(seen.atStart, QStringList{"Unable to write to Gruzbox.ini."});
+    QCOMPARE(seen.atStart,
+             QStringList{"Unable to write to " + wg::datafiles::settingsFile() + "."});
     // Reported while the windows are made, before the title window shows.
     QCOMPARE(m_watch->seen.first().windowsShown, QStringList());
     QCOMPARE(m_windows->settings().tileSet(), set);

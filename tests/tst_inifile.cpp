@@ -42,7 +42,7 @@ private:
     QString iniPath() const { return m_config->iniPath(); }
 
     std::optional<settings_fixture::SettingsFolder> m_config;
-    wg::ProfileFile m_ini{QStringLiteral("Gruzbox.ini")};
+    wg::ProfileFile m_ini{iniName()};
 };
 
 void TestIniFile::init()
@@ -156,7 +156,7 @@ void TestIniFile::readsWithoutFile()
     QVERIFY2(!QFile::exists(iniPath()), "reading must not create the file");
 
     // A directory where the file should be reads like no file at all.
-    QVERIFY(QDir(m_config->path()).mkdir("Gruzbox.ini"));
+    QVERIFY(QDir(m_config->path()).mkdir(iniName()));
     QCOMPARE(m_ini.readString("Graphics", "Set", "1"), QString("1"));
 }
 
@@ -283,7 +283,7 @@ void TestIniFile::write()
 
     const QString firstLine = value.section(QLatin1Char('\n'), 0, 0);
     QCOMPARE(m_ini.readString(section, key, "<default>"), firstLine);
-    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files), QStringList{"Gruzbox.ini"});
+    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files), QStringList{iniName()});
 }
 
 void TestIniFile::writeCreatesFolder()
@@ -292,8 +292,8 @@ void TestIniFile::writeCreatesFolder()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(nested));
     m_ini.writeBool("Audio", "Music", false);
     m_ini.writeBool("Audio", "Sound", true);
-    QCOMPARE(readAll(nested + "/Gruzbox.ini"), QByteArray("[Audio]\nMusic=0\nSound=1\n"));
-    QCOMPARE(m_ini.filePath(), nested + "/Gruzbox.ini");
+    QCOMPARE(readAll(nested + '/' + iniName()), QByteArray("[Audio]\nMusic=0\nSound=1\n"));
+    QCOMPARE(m_ini.filePath(), nested + '/' + iniName());
 }
 
 void TestIniFile::writeKeepsPermissions()
@@ -322,7 +322,7 @@ void TestIniFile::refusedWrite()
     const QByteArray old = "; keep me\n[Audio]\nMusic=1\n";
     QString checkPath = iniPath();
     if (how == "directory") {
-        QVERIFY(QDir(m_config->path()).mkdir("Gruzbox.ini"));
+        QVERIFY(QDir(m_config->path()).mkdir(iniName()));
         checkPath.clear();
     } else if (how == "below file") {
         const QString file = m_config->filePath("plain");
@@ -347,7 +347,7 @@ void TestIniFile::refusedWrite()
         m_ini.writeBool("Audio", "Music", false);
         QFAIL("the write was not refused");
     } catch (const wg::Failure &failure) {
-        QCOMPARE(failure.text(), QString("Unable to write to Gruzbox.ini"));
+        QCOMPARE(failure.text(), writeRefused());
     }
     if (!checkPath.isEmpty())
         QCOMPARE(readAll(checkPath), old);
@@ -378,10 +378,9 @@ void TestIniFile::fullDiskLeavesOldFile()
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    QCOMPARE(error, QString("Unable to write to Gruzbox.ini"));
+    QCOMPARE(error, writeRefused());
     QCOMPARE(readAll(iniPath()), old);
-    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"Gruzbox.ini"});
+    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden), QStringList{iniName()});
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

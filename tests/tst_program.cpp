@@ -126,7 +126,7 @@ private slots:
     void everyWindowHasTheGameIcon();
 
 private:
-    QString iniPath() const { return m_config.filePath(QStringLiteral("Gruzbox.ini")); }
+    QString iniPath() const { return m_config.filePath(wg::datafiles::settingsFile()); }
     QString settingsText() const { return QString::fromUtf8(readFile(iniPath())); }
     void start();
     wg::TitleWindow &title() { return m_windows->titleWindow(); }

@@ -128,7 +128,7 @@ void TestSettings::startUpRefused()
     } catch (const wg::Failure &failure) {
         error = failure.text();
     }
-    QCOMPARE(error, QStringLiteral("Unable to write to Gruzbox.ini"));
+    QCOMPARE(error, writeRefused());
     QCOMPARE(settings.tileSet(), QStringLiteral("3"));
     QCOMPARE(settings.isMusicOn(), false);
     QCOMPARE(settings.areSoundsOn(), true);
@@ -254,7 +254,7 @@ void TestSettings::refusedChange()
     } catch (const wg::Failure &failure) {
         error = failure.text();
     }
-    QCOMPARE(error, QStringLiteral("Unable to write to Gruzbox.ini"));
+    QCOMPARE(error, writeRefused());
     QCOMPARE(settings.property(property), value);
     QCOMPARE(changed.count(), announced);
     QCOMPARE(readAll(iniPath()), old);
@@ -263,7 +263,7 @@ void TestSettings::refusedChange()
 void TestSettings::settingsFileName()
 {
     const wg::Settings settings;
-    QCOMPARE(settings.file().fileName(), QStringLiteral("Gruzbox.ini"));
+    QCOMPARE(settings.file().fileName(), iniName());
     QCOMPARE(settings.file().filePath(), iniPath());
 }
 

@@ -61,7 +61,7 @@ private:
     QString iniPath() const { return m_config->iniPath(); }
 
     std::optional<settings_fixture::SettingsFolder> m_config;
-    wg::ProfileFile m_ini{QStringLiteral("Gruzbox.ini")};
+    wg::ProfileFile m_ini{iniName()};
 };
 
 void TestSettingsFaults::init()
@@ -194,7 +194,7 @@ void TestSettingsFaults::refusedAsPlayer()
         }
         return out;
     };
-    const QString expected = QStringLiteral("2off Unable to write to Gruzbox.ini");
+    const QString expected = QStringLiteral("2off ") + writeRefused();
 
     if (geteuid() != 0) {
         QCOMPARE(attempt(), expected);
@@ -221,8 +221,7 @@ void TestSettingsFaults::refusedAsPlayer()
         QCOMPARE(QString::fromUtf8(result), expected);
     }
     QCOMPARE(readAll(iniPath()), old);
-    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"Gruzbox.ini"});
+    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden), QStringList{iniName()});
 }
 
 void TestSettingsFaults::writeCutAtEveryByte()
@@ -248,13 +247,12 @@ void TestSettingsFaults::writeCutAtEveryByte()
             error = failure.text();
         }
         setrlimit(RLIMIT_FSIZE, &saved);
-        if (error != QLatin1String("Unable to write to Gruzbox.ini") || readAll(iniPath()) != old)
+        if (error != writeRefused() || readAll(iniPath()) != old)
             wrong << QString::number(limit);
     }
     std::signal(SIGXFSZ, previousHandler);
     QVERIFY2(wrong.isEmpty(), qPrintable("cut after bytes " + wrong.join(", ")));
-    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"Gruzbox.ini"});
+    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden), QStringList{iniName()});
 
     // With room again the write goes through.
     m_ini.writeString("Graphics", "Set", "2" + QString(40, QLatin1Char('3')));

@@ -78,8 +78,8 @@ void TestShell::report_data()
 {
     QTest::addColumn<QString>("thrown");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << "Unable to write to Gruzbox.ini"
-                           << "Unable to write to Gruzbox.ini.";
+    QTest::newRow("plain") << "Unable to write to the file"
+                           << "Unable to write to the file.";
     QTest::newRow("full stop kept, another added") << "Done."
                                                    << "Done..";
     QTest::newRow("empty") << ""

@@ -1,38 +1,65 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the game need,
-# but only those that are missing, so a second run costs a second.
+# Installs the Debian packages of the named groups, but only those that are
+# missing, so a second run costs a second. Each make target asks for the
+# groups it uses (see the Makefile), so that a player's "make run" installs
+# only what building and playing the game need.
+#
+#   tools/deps.sh GROUP...
 set -euo pipefail
 
-packages=(
-  # build
-  cmake g++ make pkg-config
-  qt6-base-dev qt6-translations-l10n
-  libsdl2-mixer-dev
-  # MIDI playback: one FluidSynth synthesizer and a General MIDI soundfont
-  libfluidsynth-dev timgm6mb-soundfont
-  # end-to-end tests and screenshots
-  xvfb xauth xdotool x11-utils openbox imagemagick
-  # the Wayland end-to-end run: Qt's Wayland plugin and a headless compositor
-  qt6-wayland weston
-  # X11 window hints Qt leaves stale, and the start-up benchmark's window timer
-  libxcb1-dev
-  # asset generators (make assets)
-  abcmidi sox python3
-  # fuzzing and the sanitizer build
-  clang libclang-rt-14-dev
-  # install checks
-  desktop-file-utils appstream
-  fonts-dejavu-core fonts-liberation2
-  # make package (CPack finds library dependencies with dpkg-shlibdeps; the
-  # package is built with dpkg-buildflags' flags and checked with lintian)
-  dpkg-dev file lintian
-)
+# packages GROUP: the packages one purpose adds, named once here.
+packages() {
+    case $1 in
+    run) # build the game and play it
+        echo cmake g++ make pkg-config qt6-base-dev libsdl2-mixer-dev
+        # MIDI playback: one FluidSynth synthesizer and a General MIDI soundfont
+        echo libfluidsynth-dev timgm6mb-soundfont
+        # the X11 window hints Qt leaves stale (ui/windowplace.cpp)
+        echo libxcb1-dev
+        # the font the windows were laid out for; Qt's own OK/Cancel in Russian
+        echo fonts-liberation2 qt6-translations-l10n
+        ;;
+    test) # make test, besides what "package" brings for the install_layout test
+        # the end-to-end tests: an X server, a window manager, key presses,
+        # window properties and pictures; the font openbox's title bars use
+        echo xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
+        # the Wayland run: Qt's Wayland plugin and a headless compositor
+        echo qt6-wayland weston
+        # install_layout validates the desktop entry and the metainfo
+        echo desktop-file-utils appstream
+        ;;
+    package) # make package: CPack's dpkg-shlibdeps, dpkg-buildflags, lintian
+        echo dpkg-dev file lintian
+        ;;
+    fuzz) # make fuzz: libFuzzer and its sanitizer runtime
+        echo clang libclang-rt-14-dev
+        ;;
+    assets) # make assets: the tune, sound and picture generators
+        echo abcmidi sox python3
+        ;;
+    bench) # bench/startup.sh: an X server and its window finder
+        echo xvfb xdotool
+        ;;
+    *)
+        echo "tools/deps.sh: no group $1 (run, test, package, fuzz, assets, bench)" >&2
+        return 1
+        ;;
+    esac
+}
+
+[ $# -gt 0 ] || { echo "usage: tools/deps.sh GROUP..." >&2; exit 2; }
+wanted=()
+for group in "$@"; do
+    list=$(packages "$group")
+    # shellcheck disable=SC2206 # one word a package
+    wanted+=($list)
+done
 
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+for p in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
 done
 
 [ ${#missing[@]} -eq 0 ] && exit 0

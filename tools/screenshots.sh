@@ -6,15 +6,16 @@
 # clock), the options window, the about box and the help. Writes PNG files
 # into docs/. Uses the end-to-end tests' X helpers.
 #
-# usage: tools/screenshots.sh [PROGRAM]   (default build/wingruzon)
+# usage: tools/screenshots.sh [PROGRAM]   (default build/wingruzon; the game's
+# facts from WG_FACTS, by default build/facts.sh)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$top/build/wingruzon}
 out=$top/docs
+export WG_FACTS=${WG_FACTS:-$top/build/facts.sh}
 . "$top/tests/e2e_lib.sh"
-e2e_setup "$(dirname "$program")/data" openbox
+e2e_setup "$top/data" openbox
 mkdir -p "$out" "$XDG_CONFIG_HOME"
-title='^Win Gruzon 1\.1a$'
 
 # shot WINDOW NAME: the window with its frame, as the desktop shows it
 shot() { sleep 0.8; import -frame -window "$1" "$out/$2.png"; echo "docs/$2.png"; }
@@ -22,7 +23,7 @@ shot() { sleep 0.8; import -frame -window "$1" "$out/$2.png"; echo "docs/$2.png"
 # start SET [LOCALE]: the game with tile set SET (and its clock in LOCALE), up
 # to its title window
 start() {
-    printf '[Graphics]\nSet=%s\n' "$1" > "$XDG_CONFIG_HOME/Gruzbox.ini"
+    printf '[Graphics]\nSet=%s\n' "$1" > "$XDG_CONFIG_HOME/$settings_file"
     e2e_start env ${2:+LC_ALL=$2} "$program"
     window "$title" >/dev/null
     sleep 0.5

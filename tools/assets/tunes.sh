@@ -8,6 +8,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$1
-for tune in title waterloo europe; do
+for tune in respect waterloo europe; do
     abc2midi "$here/tunes/$tune.abc" -o "$out/$tune.mid" -silent >/dev/null
 done
