@@ -94,7 +94,7 @@ void TitleWindow::buildControls()
     // The client area holds the keyboard, passing every key on to the window.
     // A menu used by keys gives the keyboard back to the widget that had it,
     // and with none it would keep it and swallow Esc and the other keys.
-    m_client->setFocusPolicy(Qt::StrongFocus);
+    m_client->setFocusPolicy(Qt::ClickFocus); // not in the Tab chain: Tab is a key like any other
     m_client->setFocus();
 
     auto *logo = new QLabel(m_client);

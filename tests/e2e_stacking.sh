@@ -45,7 +45,8 @@ stack() {
     xwininfo -root -children |
         awk '/^ +0x/ {print $1}' | while read -r id; do
         xwininfo -id "$id" | grep -q 'IsViewable' || continue
-        echo "$id $(xdotool getwindowname "$id" 2>/dev/null)"
+        # a window manager's frame is named after the window it holds
+        echo "$id $(xwininfo -tree -id "$id" | awk -F'"' 'NF > 2 && $2 != "" {print $2; exit}')"
     done
 }
 # on_top NAME WHAT: the visible window called NAME stands above every other
@@ -53,7 +54,7 @@ stack() {
 on_top() {
     id=$(window "$1") || fail "no window $1"
     mine=$(frame "$id")
-    order=$(stack | awk '{print $1}')
+    order=$(xwininfo -root -children | awk '/^ +0x/ {print $1}') # top first
     for other in $(xdotool search --onlyvisible --class wingruzon 2>/dev/null); do
         [ "$other" = "$id" ] && continue
         theirs=$(frame "$other")
@@ -78,10 +79,17 @@ centred() {
         [ $((cy - 768)) -le 2 ] || fail "$2 is not centred on the screen"
 }
 # pane NAME: a digest of the left 220 pixels of the window called NAME, where
-# the help shows its tabs
+# the help shows its tabs, once two in a row agree (the window has repainted)
 pane() {
-    sleep 0.3 # the page repaints
-    import -window "$(window "$1")" -crop 220x400+0+0 rgb:- 2>/dev/null | md5sum
+    shown=""
+    i=0
+    while [ $i -lt 30 ]; do
+        now=$(import -window "$(window "$1")" -crop 220x400+0+0 rgb:- 2>/dev/null | md5sum)
+        [ "$now" = "$shown" ] && break
+        shown=$now
+        i=$((i + 1)); sleep 0.1
+    done
+    echo "$shown"
 }
 
 e2e_start "$program"
