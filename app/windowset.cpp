@@ -13,9 +13,6 @@
 #include "titlewindow.h"
 #include "windowplace.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace wg {
 
 WindowSet::WindowSet()
@@ -71,9 +68,7 @@ void WindowSet::showTitleWindow()
     TitleWindow *title = m_titleWindow.get();
     title->adjustSize();
     title->setFixedSize(title->size());
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    title->move(screen.center() - title->rect().center());
-    title->show();
+    title->show(); // centred by its place keeper
 }
 
 } // namespace wg

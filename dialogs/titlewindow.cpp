@@ -92,6 +92,11 @@ void TitleWindow::buildControls()
     pal.setColor(QPalette::Window, Qt::black);
     m_client->setPalette(pal);
     setCentralWidget(m_client);
+    // The client area holds the keyboard, passing every key on to the window.
+    // A menu used by keys gives the keyboard back to the widget that had it,
+    // and with none it would keep it and swallow Esc and the other keys.
+    m_client->setFocusPolicy(Qt::ClickFocus); // not in the Tab chain: Tab is a key like any other
+    m_client->setFocus();
 
     auto *logo = new QLabel(m_client);
     logo->setGeometry(27, 11, 201, 41);
@@ -289,19 +294,20 @@ void TitleWindow::comeBack()
     show();
     raise();
     activateWindow();
-    // Keys go to the window itself again: the menu bar keeps the focus it
-    // took when the about box was chosen from it, and would swallow Esc.
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    // Keys go to the window itself again (see buildControls()).
+    m_client->setFocus();
 }
 
 bool TitleWindow::confirmExit()
 {
     // One question at a time: the box has no owner, so this window stays
-    // usable behind it and could ask again.
-    if (m_asking)
+    // usable behind it, may cover it and could ask again. Asking again
+    // brings the pending question back in front, with the keyboard.
+    if (m_question) {
+        m_question->raise();
+        m_question->activateWindow();
         return false;
-    m_asking = true;
+    }
     QApplication::beep();
     QMessageBox question(QMessageBox::NoIcon, QStringLiteral("Выход из программы"),
                          QStringLiteral("Вы уверены, что хотите покинуть игру?"),
@@ -309,26 +315,39 @@ bool TitleWindow::confirmExit()
     question.setDefaultButton(QMessageBox::Ok);
     fitCaption(question);
     question.setWindowModality(Qt::NonModal);
+    keepCentred(&question);
+    m_question = &question;
     QEventLoop loop;
     connect(&question, &QMessageBox::finished, &loop, &QEventLoop::quit);
     question.show();
     question.activateWindow();
     loop.exec();
-    m_asking = false;
+    m_question = nullptr;
     return question.clickedButton() == question.button(QMessageBox::Ok);
 }
 
 void TitleWindow::closeEvent(QCloseEvent *event)
 {
-    bool confirmed = m_confirmedExit;
-    if (!confirmed)
-        guarded([&] { confirmed = confirmExit(); });
-    if (!confirmed) {
-        event->ignore();
+    if (m_confirmedExit) {
+        event->accept();
+        QCoreApplication::quit();
         return;
     }
-    event->accept();
-    QCoreApplication::quit();
+    event->ignore();
+    // Asked once this close has returned: Qt drops every close asked for
+    // while one is under way, and the next (Esc, the menu, the close box)
+    // must come here to bring a pending question back.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            guarded([this] {
+                if (confirmExit()) {
+                    m_confirmedExit = true;
+                    close();
+                }
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void TitleWindow::commitData(QSessionManager &manager)

@@ -3,11 +3,13 @@
 #include "datafiles.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
 class QFrame;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QSessionManager;
 
 namespace wg {
@@ -30,7 +32,9 @@ public:
     /* every reference outlives the window */
     TitleWindow(Game &game, MusicDirector &music, QWidget *parent = nullptr);
 
-    // Asks the exit question; true when the player confirms.
+    // Asks the exit question; true when the player confirms. Asked while the
+    // question is pending: it comes to the front with the keyboard, and the
+    // answer is false here (the pending call gives the player's answer).
     bool confirmExit();
 
     static constexpr int HelpContext = 10;
@@ -86,7 +90,8 @@ private:
     QMenu *m_gameMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     bool m_activated = false;
-    bool m_asking = false;
+    // The exit question while it waits for an answer; null otherwise.
+    QPointer<QMessageBox> m_question;
     bool m_confirmedExit = false;
 };
 

@@ -254,7 +254,9 @@ void GameWindow::finishSolvedLevel()
     QMessageBox notice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"),
                        QMessageBox::Ok);
     fitCaption(notice);
+    // Kept above the level, but centred on the screen, not on the level.
     setOwner(&notice, this);
+    keepCentred(&notice);
     notice.exec();
     close();
 }

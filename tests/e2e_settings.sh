@@ -1,16 +1,17 @@
 #!/bin/sh
-# End to end on a real X server under openbox, the start-up's reports and a refused write:
+# End to end on a real X server, with no window manager or under openbox, the
+# start-up's reports and a refused write:
 # - with the stored set's tile strip missing, its report shows before the
 #   title window, which shows once the report is dismissed;
 # - with a settings file nobody may write, holding set 2 and music off, the
 #   refused write-back is reported at start, and choosing set 2 in the options
 #   window is reported again: a chosen set is always written.
 #
-# usage: e2e_settings.sh PROGRAM DATA_DIR
+# usage: e2e_settings.sh PROGRAM DATA_DIR [openbox]
 set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
-e2e_setup "$2" openbox
+e2e_setup "$2" "${3:-}"
 options='^Настройки игры$'
 
 # leave: the exit question, confirmed, and the game's end

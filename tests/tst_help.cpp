@@ -76,6 +76,8 @@ private slots:
     void contents();
     void partialKey();
     void helpOnHelp();
+    void tabAfterSearch_data();
+    void tabAfterSearch();
     void missingFile_data();
     void missingFile();
     void fileReadAtEachRequest();
@@ -393,6 +395,62 @@ void TestHelp::helpOnHelp()
     QFile::remove(m_dir.filePath(QStringLiteral("Help/Gruzbox.hlp")));
     wg::helpOnHelp();
     QVERIFY(pageText(*w).contains(QStringLiteral("Как пользоваться справкой")));
+}
+
+void TestHelp::tabAfterSearch_data()
+{
+    // What is asked for while the search tab shows: 0 context 40 (F1 in a
+    // level), 1 context 10, 2 an unknown context, 3 the contents, 4 the help
+    // on help, 5 a keyword of the search list.
+    QTest::addColumn<int>("request");
+    QTest::addColumn<bool>("searchTab"); // the search tab stays in front
+    QTest::addColumn<int>("marked");     // the marked row of the contents; -1: none
+
+    QTest::newRow("F1 in a level: its topic, marked in the contents") << 0 << false << 1;
+    QTest::newRow("F1 on the title screen") << 1 << false << 0;
+    QTest::newRow("an unknown context: the contents") << 2 << false << -1;
+    QTest::newRow("the contents") << 3 << false << -1;
+    QTest::newRow("the help on help") << 4 << false << -1;
+    QTest::newRow("a keyword found: the search stays") << 5 << true << 2;
+}
+
+void TestHelp::tabAfterSearch()
+{
+    QFETCH(int, request);
+    QFETCH(bool, searchTab);
+    QFETCH(int, marked);
+
+    wg::helpContext(50); // a topic marked before, which no other page may keep
+    wg::helpPartialKey();
+    wg::HelpViewer *w = wg::helpViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(searchShown(*w));
+    switch (request) {
+    case 0:
+        wg::helpContext(40);
+        break;
+    case 1:
+        wg::helpContext(10);
+        break;
+    case 2:
+        wg::helpContext(99);
+        break;
+    case 3:
+        wg::helpContents();
+        break;
+    case 4:
+        wg::helpOnHelp();
+        break;
+    default:
+        typeSearch(*w, QStringLiteral("муз"));
+        QTest::keyClick(searchField(*w), Qt::Key_Return);
+    }
+    QCOMPARE(searchShown(*w), searchTab);
+    QCOMPARE(control<QListWidget>(*w, "contentsList")->currentRow(), marked);
+    if (marked >= 0)
+        QCOMPARE(shownTopic(*w), marked);
+    if (!searchTab) // the keyboard walks the contents
+        QCOMPARE(QApplication::focusWidget(), control<QListWidget>(*w, "contentsList"));
 }
 
 void TestHelp::missingFile_data()

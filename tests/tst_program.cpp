@@ -114,6 +114,8 @@ private slots:
     void tuneFollowsLevelParity();
     void exitQuestion_data();
     void exitQuestion();
+    void pendingExitQuestionComesBack_data() { exitQuestion_data(); }
+    void pendingExitQuestionComesBack();
     void escapeCancelledKeepsTitleScreen();
     void optionsWrites();
     void optionsEnterDoesNotClose();
@@ -135,6 +137,8 @@ private:
     wg::AboutBox &about() { return m_windows->aboutBox(); }
     wg::MediaPlayer &music() { return m_windows->music(); }
     void trigger(const QString &menuItem) { menuAction(title(), menuItem)->trigger(); }
+    // Asks to leave the game: 0 by the menu, 1 by Esc, 2 by the close box.
+    void askToLeave(int route);
 
     QTemporaryDir m_data;
     QTemporaryDir m_config;
@@ -335,6 +339,20 @@ void TestProgram::tuneFollowsLevelParity()
     QVERIFY(title().isVisible());
 }
 
+void TestProgram::askToLeave(int route)
+{
+    switch (route) {
+    case 0:
+        trigger("&Выход");
+        break;
+    case 1:
+        QTest::keyClick(&title(), Qt::Key_Escape);
+        break;
+    default:
+        title().close();
+    }
+}
+
 void TestProgram::exitQuestion_data()
 {
     QTest::addColumn<int>("route");
@@ -347,21 +365,10 @@ void TestProgram::exitQuestion()
 {
     QFETCH(int, route);
     start();
-    const auto ask = [&] {
-        switch (route) {
-        case 0:
-            trigger("&Выход");
-            break;
-        case 1:
-            QTest::keyClick(&title(), Qt::Key_Escape);
-            break;
-        default:
-            title().close();
-        }
-    };
+    const auto ask = [&] { askToLeave(route); };
     ModalWatch watch(QMessageBox::Cancel);
     ask();
-    QCOMPARE(watch.seen.size(), 1);
+    QTRY_COMPARE(watch.seen.size(), 1);
     const SeenBox &question = watch.seen.first();
     QCOMPARE(question.title, QStringLiteral("Выход из программы"));
     QCOMPARE(question.text, QStringLiteral("Вы уверены, что хотите покинуть игру?"));
@@ -371,8 +378,54 @@ void TestProgram::exitQuestion()
 
     watch.setAnswer(QMessageBox::Ok);
     ask();
-    QCOMPARE(watch.seen.size(), 2);
-    QVERIFY(!title().isVisible());
+    QTRY_COMPARE(watch.seen.size(), 2);
+    QTRY_VERIFY(!title().isVisible());
+}
+
+void TestProgram::pendingExitQuestionComesBack()
+{
+    QFETCH(int, route);
+    start();
+    const auto ask = [&] { askToLeave(route); };
+    const auto questions = [] {
+        QList<QMessageBox *> found;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible() && box->windowTitle() == u"Выход из программы")
+                found << box;
+        }
+        return found;
+    };
+    // Run inside the question's own wait; whatever is seen, Cancel ends it.
+    bool answered = false;
+    bool titleTookKeyboard = false;
+    bool questionCameBack = false;
+    qsizetype asked = 0;
+    QTimer step;
+    step.setInterval(5);
+    connect(&step, &QTimer::timeout, this, [&] {
+        if (questions().isEmpty())
+            return;
+        step.stop();
+        QMessageBox *question = questions().first();
+        // The player clicks the title window, which covers the question.
+        title().activateWindow();
+        titleTookKeyboard =
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == &title(); });
+        ask();
+        questionCameBack =
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == question; });
+        asked = questions().size();
+        question->button(QMessageBox::Cancel)->click();
+        answered = true;
+    });
+    step.start();
+    ask();
+    QTRY_VERIFY(answered);
+    QVERIFY(titleTookKeyboard);
+    QVERIFY(questionCameBack);
+    QCOMPARE(asked, 1); // one question at a time
+    QVERIFY(title().isVisible());
 }
 
 void TestProgram::escapeCancelledKeepsTitleScreen()
@@ -380,7 +433,7 @@ void TestProgram::escapeCancelledKeepsTitleScreen()
     start();
     ModalWatch watch(QMessageBox::Cancel);
     QTest::keyClick(&title(), Qt::Key_Escape);
-    QCOMPARE(watch.seen.size(), 1);
+    QTRY_COMPARE(watch.seen.size(), 1);
     QCOMPARE(levelNumbersShown(title()), 0);
 }
 

@@ -373,7 +373,7 @@ void HelpViewer::setNotice(const QString &text)
 
 void HelpViewer::showContents(const QString &notice)
 {
-    m_tabs->setCurrentIndex(0);
+    showContentsTab(-1);
     if (!m_loaded) {
         setNotice(QString());
         m_page->setHtml(QStringLiteral("<h2>Справка недоступна</h2><p>%1</p>"
@@ -406,6 +406,7 @@ void HelpViewer::showSearch()
 
 void HelpViewer::showHelpOnHelp()
 {
+    showContentsTab(-1);
     setNotice(QString());
     m_page->setHtml(QString::fromUtf8(HelpOnHelpHtml));
 }
@@ -415,6 +416,7 @@ void HelpViewer::showContext(int context)
     const int topic = m_document.topicForContext(context);
     if (m_loaded && topic >= 0) {
         showTopic(topic);
+        showContentsTab(topic);
         return;
     }
     showContents(
@@ -431,6 +433,15 @@ void HelpViewer::showTopic(int topic)
     for (int i = 0; i < m_contentsList->count(); ++i)
         if (m_contentsList->item(i)->data(Qt::UserRole).toInt() == topic)
             m_contentsList->setCurrentRow(i);
+}
+
+void HelpViewer::showContentsTab(int topic)
+{
+    m_tabs->setCurrentIndex(0);
+    if (topic < 0)
+        m_contentsList->setCurrentRow(-1);
+    // The keyboard walks the topics from the one shown.
+    m_contentsList->setFocus();
 }
 
 void HelpViewer::openItem(QListWidgetItem *item)

@@ -68,6 +68,9 @@ protected:
 private:
     void followModalWindow();
     void showTopic(int topic);
+    // A page asked for by the game (not by the search list) shows beside the
+    // contents, with `topic` marked there; -1: no topic marked.
+    void showContentsTab(int topic);
     void setNotice(const QString &text);
     void fillLists();
     void fitKeywordList();

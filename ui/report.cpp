@@ -37,6 +37,7 @@ void reportFailure(const QString &text)
     // Kept above the window that was in use, which it blocks with the others.
     QWidget *active = QApplication::activeWindow();
     setOwner(&box, active && active->isVisible() ? active : nullptr);
+    keepCentred(&box); // the application's box: on the screen, not on that window
     box.exec();
 }
 

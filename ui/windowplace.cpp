@@ -1,13 +1,14 @@
 #include "windowplace.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -16,18 +17,27 @@ namespace wg {
 
 namespace {
 
+bool mayPlaceWindows()
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 // Qt's X11 window sets the initial state "iconic" in the window's hints
 // when it is minimised and never clears it, so every later showing maps the
 // window minimised, though Qt then counts it as normal. Cleared here before
 // the window maps.
 void clearIconicHint(QWidget *window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-        !window->testAttribute(Qt::WA_WState_Created))
-        return;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return;
     const auto id = xcb_window_t(window->winId());
     // WM_HINTS: flags, input, initial state, then six fields kept as they are.
@@ -51,6 +61,112 @@ void clearIconicHint(QWidget *window)
     }
     free(reply);
 }
+
+// The frame the window manager has put around `window`, as it tells
+// (_NET_FRAME_EXTENTS); none when it tells nothing. Read from the server:
+// Qt's own idea of a frame may still be unset while the window is mapped.
+std::optional<QMargins> frameExtents(xcb_connection_t *connection, const QWidget *window)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    static const xcb_atom_t extents = [connection] {
+        constexpr char Name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof Name - 1, Name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }();
+    if (extents == XCB_ATOM_NONE)
+        return std::nullopt;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, xcb_window_t(window->winId()),
+                                                extents, XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr);
+    std::optional<QMargins> found;
+    if (reply && reply->format == 32 && reply->value_len == 4) {
+        // left, right, top, bottom
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        found = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    free(reply);
+    return found;
+}
+
+// The frame the window manager will put around `window`: the one it has put
+// around the program's windows on screen, its owner's first. None where no
+// window on screen has one (no window manager).
+QMargins guessedFrame(const QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return {};
+    const QWindow *handle = window->windowHandle();
+    const QWindow *owner = handle ? handle->transientParent() : nullptr;
+    std::optional<QMargins> found;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible())
+            continue;
+        const std::optional<QMargins> margins = frameExtents(connection, other);
+        if (margins && owner && other->windowHandle() == owner)
+            return *margins;
+        if (!found)
+            found = margins;
+    }
+    return found.value_or(QMargins());
+}
+
+// What move() takes for the frame of `window` to be centred on the available
+// area of its screen, its owner's if it has one.
+QPoint centredOnScreen(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    const QWindow *owner = handle ? handle->transientParent() : nullptr;
+    QScreen *screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return window->pos();
+    const QMargins margins = guessedFrame(window);
+    QRect frame(QPoint(0, 0), window->size().grownBy(margins));
+    frame.moveCenter(screen->availableGeometry().center());
+    // move() keeps the frame Qt knows around the window: none before it is
+    // first on screen.
+    const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
+    return client - (window->geometry().topLeft() - window->pos());
+}
+
+// Runs an action at every showing of a window that the program asks for
+// (not the window system's own, as a restore is), as the window is about to
+// map: the show event comes before the native window is mapped.
+class ShowHook : public QObject {
+public:
+    ShowHook(QWidget *window, const char *name, std::function<void()> action)
+        : QObject(window), m_window(window), m_action(std::move(action))
+    {
+        setObjectName(QLatin1String(name));
+        window->installEventFilter(this);
+    }
+
+    // Once per window and name: a second request for the same hook is dropped.
+    static void install(QWidget *window, const char *name, std::function<void()> action)
+    {
+        if (!window->findChild<ShowHook *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            new ShowHook(window, name, std::move(action));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous())
+            m_action();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_action;
+};
 
 class PlaceKeeper : public QObject {
 public:
@@ -83,11 +199,7 @@ private:
         }
         if (m_window->testAttribute(Qt::WA_Moved))
             return;
-        QScreen *screen = m_window->screen();
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen)
-            m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+        m_window->move(centredOnScreen(m_window));
     }
 
     QWidget *m_window;
@@ -98,13 +210,26 @@ private:
 
 void setOwner(QWidget *window, QWidget *owner)
 {
-    window->winId(); // the native windows, whose link the window system sees
+    // The native windows, whose link the window system sees; the owner's
+    // made first, so that even a bare X server stacks the window above it.
     QWindow *parent = nullptr;
     if (owner) {
         owner->winId();
         parent = owner->windowHandle();
     }
+    window->winId();
     window->windowHandle()->setTransientParent(parent);
+    // The owner's native window may be made again later, and a bare X server
+    // keeps no window above another: raised as it maps, every time. A window
+    // manager that keeps it above its owner anyway takes this as a hint.
+    ShowHook::install(window, "raisedAsShown", [window] { window->raise(); });
+}
+
+void keepCentred(QWidget *window)
+{
+    if (!mayPlaceWindows())
+        return;
+    ShowHook::install(window, "keptCentred", [window] { window->move(centredOnScreen(window)); });
 }
 
 void keepNormalIfFixed(QWidget *window)
@@ -121,7 +246,7 @@ void keepNormalIfFixed(QWidget *window)
 
 void keepPlace(QWidget *window)
 {
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (!mayPlaceWindows())
         return;
     new PlaceKeeper(window);
 }

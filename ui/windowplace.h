@@ -5,8 +5,8 @@ class QWidget;
 namespace wg {
 
 // Keeps a top-level window in its place across hide and show: the first time
-// it shows it is centred on its screen (unless the program placed it
-// already); every later showing puts its frame back where it was when the
+// it shows its frame is centred on its screen as keepCentred() does (unless
+// the program placed it already); every later showing puts its frame back where it was when the
 // window last hid, so it neither creeps by the window manager's frame nor
 // forgets where the player dragged it. A window that comes back from being
 // minimised stays where the window manager keeps it. Every showing maps the
@@ -19,8 +19,19 @@ void keepPlace(QWidget *window);
 // Names `owner` as the transient parent of the top-level `window`, without
 // making it the window's parent widget: the window system keeps the window
 // above its owner (X11 and Wayland), so a modal window never disappears
-// behind the window it blocks. Null `owner`: none.
+// behind the window it blocks. Null `owner`: none. Every showing of `window`
+// also raises it as it maps, so it stands above its owner where no window
+// manager keeps it there: a bare X server stacks windows in the order their
+// native windows were made, whatever their owners.
 void setOwner(QWidget *window, QWidget *owner);
+
+// Every showing of the top-level `window` (its size settled, a message box's
+// too) puts its frame centred on the available area of its screen, its
+// owner's if it has one. The frame of a window not yet on screen is unknown:
+// it is taken from the program's windows on screen, its owner's first, and
+// is none where no window shows one (no window manager). Only where the
+// program may place its windows (X11), as keepPlace().
+void keepCentred(QWidget *window);
 
 // After a change of `window`'s state: a top-level window of fixed size that
 // was maximised or made full screen goes back to its normal state. Where the
