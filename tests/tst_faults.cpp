@@ -52,9 +52,9 @@ QStringList texts(const QList<SeenBox> &boxes, qsizetype from)
 }
 
 // The text a report shows when `tune` cannot be opened here and now.
-QString tuneReport(const QString &tune)
+QString tuneReport(wg::AudioSystem &audio, const QString &tune)
 {
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(audio);
     player.setFileName(tune);
     try {
         player.open();
@@ -96,6 +96,7 @@ private slots:
     void brokenLevelFile_data();
     void brokenLevelFile();
     void noAudioDevice();
+    void missingAudioModule();
     void missingSoundFont();
 
 private:
@@ -113,6 +114,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<ModalWatch> m_watch;
+    // The suite's sound, on the build's module: made once, as the program
+    // makes it, and kept for the run.
+    wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     std::unique_ptr<wg::WindowSet> m_windows;
     QString m_oldDir;
 };
@@ -154,7 +158,7 @@ void TestFaults::cleanup()
 
 Seen TestFaults::play(int level, const std::function<void()> &inGame)
 {
-    m_windows = startProgram();
+    m_windows = startProgram(m_audio);
     QCoreApplication::processEvents();
     const QStringList atStart = texts(m_watch->seen, 0);
     Seen seen = playLevel(level, inGame);
@@ -299,12 +303,12 @@ void TestFaults::missingData()
     if (!settings.isEmpty())
         writeFile(iniPath(), settings);
 
-    const QString titleReport = tuneReport(TitleTune);
+    const QString titleReport = tuneReport(m_audio, TitleTune);
     QCOMPARE(titleReport == QLatin1String("<opens>"), !titleTuneFails);
     if (titleTuneFails)
         atStart << titleReport;
     const QString levelReport =
-        tuneReport(level % 2 ? ".\\Music\\waterloo.mid" : ".\\Music\\europe.mid");
+        tuneReport(m_audio, level % 2 ? ".\\Music\\waterloo.mid" : ".\\Music\\europe.mid");
     onOpen.replaceInStrings(QStringLiteral("<level tune>"), levelReport);
 
     const Seen seen = play(level, [&] {
@@ -437,7 +441,7 @@ void TestFaults::brokenTileStrip()
     QFETCH(QString, report);
 
     writeFile(data(QStringLiteral("graphics/Graphic3.bmp")), strip);
-    m_windows = startProgram();
+    m_windows = startProgram(m_audio);
     QCOMPARE(texts(m_watch->seen, 0), QStringList());
     const wg::TileImages before = tiles().images();
     QVERIFY(!before[0].isNull());
@@ -504,7 +508,7 @@ void TestFaults::brokenLevelFile()
     QFETCH(bool, loads);
 
     // Level 2 is played first, so a refused level 1 must leave its board.
-    m_windows = startProgram();
+    m_windows = startProgram(m_audio);
     wg::Puzzle level2;
     QVERIFY(playLevel(2, [&] { level2 = puzzle(); }).gameClosed);
 
@@ -546,9 +550,9 @@ void TestFaults::noAudioDevice()
     if (qgetenv("WG_FAULTS_NO_AUDIO") != "1")
         QSKIP("run by the test tst_faults_no_audio");
 
-    const QString deviceReport = tuneReport(TitleTune);
-    QVERIFY(!wg::audioDeviceError().isEmpty());
-    QCOMPARE(deviceReport, wg::audioDeviceError() + QLatin1Char('.'));
+    const QString deviceReport = tuneReport(m_audio, TitleTune);
+    QVERIFY(!m_audio.deviceError().isEmpty());
+    QCOMPARE(deviceReport, m_audio.deviceError() + QLatin1Char('.'));
 
     // Music on: the title tune fails at start, the level tune when a level
     // opens, and the level is played in silence.
@@ -570,13 +574,35 @@ void TestFaults::noAudioDevice()
     QCOMPARE(seen.onClose, QStringList{deviceReport});
 }
 
+// The game's audio module not where the game looks for it: a game in silence
+// with the loader's text reported wherever a tune is opened, as for a missing
+// device.
+void TestFaults::missingAudioModule()
+{
+    const QString module = data(QStringLiteral("wingruzon-audio.so"));
+    QVERIFY(!QFile::exists(module));
+    wg::AudioSystem audio(module);
+    const QString moduleReport = tuneReport(audio, TitleTune);
+    QVERIFY2(moduleReport.contains(module), qPrintable(moduleReport));
+
+    m_windows = startProgram(audio);
+    QCoreApplication::processEvents();
+    QCOMPARE(texts(m_watch->seen, 0), QStringList{moduleReport});
+    const Seen seen = playLevel(1);
+    QCOMPARE(seen.onOpen, QStringList{moduleReport});
+    QCOMPARE(seen.moved, true);
+    QVERIFY(seen.gameClosed);
+    QCOMPARE(seen.onClose, QStringList{moduleReport});
+    m_windows.reset(); // its players end before their audio system
+}
+
 // Runs as its own test with SDL_SOUNDFONTS naming a file that is not there.
 void TestFaults::missingSoundFont()
 {
     if (qgetenv("WG_FAULTS_NO_SOUNDFONT") != "1")
         QSKIP("run by the test tst_faults_no_soundfont");
 
-    const QString fontReport = tuneReport(TitleTune);
+    const QString fontReport = tuneReport(m_audio, TitleTune);
     QVERIFY2(fontReport.contains(QLatin1String("soundfont")), qPrintable(fontReport));
 
     writeFile(iniPath(), "[Audio]\nMusic=0\n");

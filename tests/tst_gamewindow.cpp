@@ -36,6 +36,7 @@ const QByteArray Level = "111111\r\n"
 // Listens to the effects the game plays instead of playing them.
 class RecordingSounds : public wg::SoundEffects {
 public:
+    using SoundEffects::SoundEffects;
     void play(const QString &name) override { played << name; }
     QStringList played;
 };
@@ -96,8 +97,9 @@ private:
     std::unique_ptr<wg::Settings> m_settings;
     std::unique_ptr<wg::TileSet> m_tiles;
     std::unique_ptr<wg::Game> m_game;
+    wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     std::unique_ptr<wg::MediaPlayer> m_music;
-    RecordingSounds m_sounds;
+    RecordingSounds m_sounds{m_audio};
     std::unique_ptr<wg::MusicDirector> m_director;
     std::unique_ptr<wg::GameWindow> m_window;
     qint64 m_now = 0; // the game's clock, in milliseconds
@@ -137,7 +139,7 @@ void TestGameWindow::init()
     m_now = 1'000'000'000;
     m_game->setClock([this] { return m_now; });
     QVERIFY(m_game->chooseLevel(1));
-    m_music = std::make_unique<wg::MediaPlayer>();
+    m_music = std::make_unique<wg::MediaPlayer>(m_audio);
     m_sounds.played.clear();
     m_director = std::make_unique<wg::MusicDirector>(*m_settings, *m_music, m_sounds);
     connect(m_game.get(), &wg::Game::moved, m_director.get(), &wg::MusicDirector::playMoveSound);
