@@ -192,8 +192,8 @@ Seen TestFaults::playLevel(int level, const std::function<void()> &inGame)
         const wg::Puzzle before = puzzle();
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}) {
             QTest::keyClick(&game(), key);
-            seen.moved = seen.moved || puzzle().playerX != before.playerX ||
-                         puzzle().playerY != before.playerY;
+            seen.moved = seen.moved || puzzle().playerColumn != before.playerColumn ||
+                         puzzle().playerRow != before.playerRow;
         }
         mark = m_watch->seen.size();
         QTest::keyClick(&game(), Qt::Key_Escape);
@@ -364,8 +364,8 @@ void TestFaults::levelVanishesBeforeRestart()
     QCOMPARE(restartReport, QStringLiteral("Cannot open file .\\Levels\\St1.lev."));
     // Nothing of the board changed, the player included.
     QCOMPARE(afterRestart.board, atRemoval.board);
-    QCOMPARE(afterRestart.playerX, atRemoval.playerX);
-    QCOMPARE(afterRestart.playerY, atRemoval.playerY);
+    QCOMPARE(afterRestart.playerColumn, atRemoval.playerColumn);
+    QCOMPARE(afterRestart.playerRow, atRemoval.playerRow);
     QVERIFY(seen.gameClosed);
     QCOMPARE(seen.onClose, QStringList());
 }
@@ -523,7 +523,7 @@ void TestFaults::brokenLevelFile()
             for (Qt::Key key :
                  {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right})
                 QTest::keyClick(&game(), key);
-            stayedOnBoard = stayedOnBoard && wg::onBoard(puzzle().playerX, puzzle().playerY);
+            stayedOnBoard = stayedOnBoard && wg::onBoard(puzzle().playerColumn, puzzle().playerRow);
         }
     });
     QVERIFY(seen.gameClosed);
@@ -538,8 +538,8 @@ void TestFaults::brokenLevelFile()
         QVERIFY(shown.board != level2.board);
     } else {
         QCOMPARE(puzzle().board, level2.board);
-        QCOMPARE(puzzle().playerX, level2.playerX);
-        QCOMPARE(puzzle().playerY, level2.playerY);
+        QCOMPARE(puzzle().playerColumn, level2.playerColumn);
+        QCOMPARE(puzzle().playerRow, level2.playerRow);
     }
 }
 

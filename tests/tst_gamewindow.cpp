@@ -238,7 +238,7 @@ void TestGameWindow::refusedMoveCountsNothing()
     QTest::keyClick(m_window.get(), Qt::Key_Left); // wall
     QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->moveCount(), 0);
-    QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
+    QCOMPARE(QPoint(m_game->puzzle().playerColumn, m_game->puzzle().playerRow), QPoint(1, 1));
     QVERIFY(m_sounds.played.isEmpty());
 }
 
@@ -289,7 +289,7 @@ void TestGameWindow::restart()
     QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->puzzle().at(2, 2), wg::CellBox);
     QCOMPARE(m_game->puzzle().at(3, 2), wg::CellFloor);
-    QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
+    QCOMPARE(QPoint(m_game->puzzle().playerColumn, m_game->puzzle().playerRow), QPoint(1, 1));
     QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Floor)]); // no stale player
     QCOMPARE(cellColour(2, 2), Colours[int(wg::Tile::Box)]);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
