@@ -1,9 +1,11 @@
 #include "application.h"
+#include "audio.h"
 #include "datafiles.h"
 #include "help.h"
 #include "report.h"
 #include "windowset.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -24,13 +26,17 @@ int main(int argc, char **argv)
     // Only the title window's close ends the game.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
+    // Made before the windows, whose players use it, and ended after them:
+    // the tunes are closed first, then the device.
+    wg::AudioSystem audio(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(WG_AUDIO_MODULE)));
     // A failure that escapes start-up itself (a window that cannot be built
     // at all) is reported like any other; no window is shown then.
     std::optional<wg::WindowSet> windows;
     wg::guarded([&] {
         wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
         wg::setHelpFile(wg::datafiles::helpFile());
-        windows.emplace();
+        windows.emplace(audio);
         windows->showTitleWindow();
         app.exec();
     });

@@ -15,10 +15,10 @@
 
 namespace wg {
 
-WindowSet::WindowSet()
+WindowSet::WindowSet(AudioSystem &audio)
     : m_settings(std::make_unique<Settings>()), m_tiles(std::make_unique<TileSet>()),
-      m_game(std::make_unique<Game>()), m_music(std::make_unique<MediaPlayer>()),
-      m_sounds(std::make_unique<SoundEffects>()),
+      m_game(std::make_unique<Game>()), m_music(std::make_unique<MediaPlayer>(audio)),
+      m_sounds(std::make_unique<SoundEffects>(audio)),
       m_musicDirector(std::make_unique<MusicDirector>(*m_settings, *m_music, *m_sounds))
 {
     m_titleWindow = std::make_unique<TitleWindow>(*m_game, *m_musicDirector);

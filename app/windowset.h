@@ -6,6 +6,7 @@
 namespace wg {
 
 class AboutBox;
+class AudioSystem;
 class Game;
 class GameWindow;
 class MediaPlayer;
@@ -17,8 +18,8 @@ class TileSet;
 class TitleWindow;
 
 // The program's four windows and what they share: the settings, the tiles,
-// the game being played, the music player, the sound effects and the music
-// director that drives both. It makes
+// the game being played, the music player and the sound effects (both on the
+// audio system it is given) and the music director that drives both. It makes
 // the windows once, in order (title, options, game, about), reads the
 // settings and cuts the tiles as the options window is made, wires the
 // windows together and keeps them for the run. The title window is the main
@@ -29,7 +30,8 @@ class WindowSet : public QObject {
 public:
     // A failure while reading the settings or the tiles is reported at
     // once, before any window shows, and start-up goes on.
-    WindowSet();
+    /* audio outlives the window set */
+    explicit WindowSet(AudioSystem &audio);
     ~WindowSet() override;
 
     // Shows the title window, centred on the screen.

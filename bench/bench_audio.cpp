@@ -1,7 +1,7 @@
 // How long a tune takes to open: the title and game windows open one at
-// every level start and every return to the title. The first open also opens
-// the audio device and starts loading the soundfont on a worker thread; the
-// later ones only read the tune, whatever its length.
+// every level start and every return to the title. The first open also loads
+// the audio module, opens the device and loads the soundfont; the later ones
+// only read the tune, whatever its length.
 
 #include "audio.h"
 
@@ -49,6 +49,7 @@ private slots:
     void openAndPlayTune();
 
 private:
+    wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     QTemporaryDir m_dir;
     QString m_oldDir;
 };
@@ -65,9 +66,9 @@ void BenchAudio::initTestCase()
         file.write(midiTune(notes));
     }
 
-    // The first open also opens the audio device and loads the soundfont;
-    // timed apart from the rest.
-    wg::MediaPlayer player;
+    // The first open also loads the module, opens the audio device and loads
+    // the soundfont; timed apart from the rest.
+    wg::MediaPlayer player(m_audio);
     player.setFileName(".\\Music\\short.mid");
     QElapsedTimer timer;
     timer.start();
@@ -90,7 +91,7 @@ void BenchAudio::openTune_data()
 void BenchAudio::openTune()
 {
     QFETCH(QString, name);
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(m_audio);
     player.setFileName(name);
     QBENCHMARK
     {
@@ -103,7 +104,7 @@ void BenchAudio::openTune()
 void BenchAudio::openAndPlayTune()
 {
     QFETCH(QString, name);
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(m_audio);
     player.setFileName(name);
     QBENCHMARK
     {

@@ -44,9 +44,9 @@ void BenchScreen::moveRedraw()
 {
     wg::BoardView view(m_puzzle, m_tiles);
     QImage target(wg::BoardView::Width, wg::BoardView::Height, QImage::Format_ARGB32_Premultiplied);
-    const int x = m_puzzle.playerX, y = m_puzzle.playerY;
-    const QRegion dirty = QRegion(wg::BoardView::cellRect(x, y)) +
-                          wg::BoardView::cellRect(x + 1, y) + wg::BoardView::cellRect(x + 2, y);
+    const int c = m_puzzle.playerColumn, r = m_puzzle.playerRow;
+    const QRegion dirty = QRegion(wg::BoardView::cellRect(c, r)) +
+                          wg::BoardView::cellRect(c + 1, r) + wg::BoardView::cellRect(c + 2, r);
     QBENCHMARK
     {
         QPainter painter(&target);

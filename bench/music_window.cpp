@@ -18,7 +18,8 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Music Qt window"));
     window.resize(400, 300);
     window.show();
-    wg::MediaPlayer music;
+    wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
+    wg::MediaPlayer music(audio);
     music.setFileName(wg::datafiles::titleTune());
     QTimer::singleShot(0, [&music] {
         try {

@@ -37,6 +37,8 @@ constexpr bool isWalkableCell(char code)
     return code >= CellFloor && code <= CellBoxOnTarget;
 }
 
+// A cell's place on the board is its column c (0 at the left) and row r (0 at
+// the top), in that order, everywhere in the game and its tools.
 using Cells = std::array<char, BoardCols * BoardRows>;
 
 /* 0 <= c < BoardCols, 0 <= r < BoardRows */
@@ -54,8 +56,8 @@ constexpr bool onBoard(int c, int r)
 // and where the player stands. The player is not marked on the board.
 struct Puzzle {
     Cells board{}; // row-major, cell (c, r) at cellIndex(c, r); all zero before the first load
-    int32_t playerX = 0; // column; 0 before the first level
-    int32_t playerY = 0; // row; 0 before the first level
+    int32_t playerColumn = 0; // 0 before the first level
+    int32_t playerRow = 0;    // 0 before the first level
 
     /* Any (c, r); outside the board reads as 0, which no rule enters. */
     char at(int c, int r) const { return onBoard(c, r) ? board[cellIndex(c, r)] : '\0'; }

@@ -56,8 +56,8 @@ void placeLevel(Puzzle &puzzle, const Cells &cells, const CellAction &action)
             if (action)
                 action(c, r);
             if (cell == CellPlayer) {
-                puzzle.playerX = c;
-                puzzle.playerY = r;
+                puzzle.playerColumn = c;
+                puzzle.playerRow = r;
                 cell = CellFloor;
             }
         }

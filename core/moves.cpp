@@ -23,40 +23,38 @@ int moveLetterIndex(char letter)
 MoveOutcome tryMove(Puzzle &puzzle, Direction direction)
 {
     Q_ASSERT(std::abs(direction.dc) + std::abs(direction.dr) == 1);
-    const int dx = direction.dc;
-    const int dy = direction.dr;
-    const int x = puzzle.playerX, y = puzzle.playerY;
-    const int nx = x + dx, ny = y + dy;
+    const int c = puzzle.playerColumn, r = puzzle.playerRow;
+    const int nc = c + direction.dc, nr = r + direction.dr;
 
     MoveOutcome out;
-    out.fromX = x;
-    out.fromY = y;
-    out.toX = nx;
-    out.toY = ny;
+    out.fromColumn = c;
+    out.fromRow = r;
+    out.toColumn = nc;
+    out.toRow = nr;
 
     // Puzzle::at reads every cell off the board as 0, so a warehouse that is
     // not closed by walls can never be walked or pushed out of.
-    const char ahead = puzzle.at(nx, ny);
+    const char ahead = puzzle.at(nc, nr);
     if (isOpenCell(ahead)) {
-        puzzle.playerX = nx;
-        puzzle.playerY = ny;
+        puzzle.playerColumn = nc;
+        puzzle.playerRow = nr;
         out.result = MoveResult::Stepped;
         return out;
     }
     if (!isBoxCell(ahead))
         return MoveOutcome{};
 
-    const int bx = x + 2 * dx, by = y + 2 * dy;
-    const char beyond = puzzle.at(bx, by);
+    const int bc = c + 2 * direction.dc, br = r + 2 * direction.dr;
+    const char beyond = puzzle.at(bc, br);
     if (!isOpenCell(beyond))
         return MoveOutcome{};
 
-    puzzle.board[cellIndex(nx, ny)] = ahead == CellBoxOnTarget ? CellTarget : CellFloor;
-    puzzle.board[cellIndex(bx, by)] = beyond == CellTarget ? CellBoxOnTarget : CellBox;
-    puzzle.playerX = nx;
-    puzzle.playerY = ny;
-    out.boxX = bx;
-    out.boxY = by;
+    puzzle.board[cellIndex(nc, nr)] = ahead == CellBoxOnTarget ? CellTarget : CellFloor;
+    puzzle.board[cellIndex(bc, br)] = beyond == CellTarget ? CellBoxOnTarget : CellBox;
+    puzzle.playerColumn = nc;
+    puzzle.playerRow = nr;
+    out.boxColumn = bc;
+    out.boxRow = br;
     out.result = isSolved(puzzle.board) ? MoveResult::Solved : MoveResult::Pushed;
     return out;
 }

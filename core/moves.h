@@ -33,9 +33,9 @@ enum class MoveResult { Nothing, Stepped, Pushed, Solved };
 
 struct MoveOutcome {
     MoveResult result = MoveResult::Nothing;
-    int fromX = 0, fromY = 0; // the player's old cell (Stepped, Pushed, Solved)
-    int toX = 0, toY = 0;     // the player's new cell (Stepped, Pushed, Solved)
-    int boxX = 0, boxY = 0;   // the pushed box's new cell (Pushed, Solved)
+    int fromColumn = 0, fromRow = 0; // the player's old cell (Stepped, Pushed, Solved)
+    int toColumn = 0, toRow = 0;     // the player's new cell (Stepped, Pushed, Solved)
+    int boxColumn = 0, boxRow = 0;   // the pushed box's new cell (Pushed, Solved)
 };
 
 // One move of the player: a step onto floor or an empty target, a push of a

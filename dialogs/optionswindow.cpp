@@ -127,14 +127,12 @@ void OptionsWindow::buildControls()
     setTabOrder(closeButton, m_soundsBox);
 
     // Only real changes: choosing the set already chosen does nothing.
-    connect(m_tileSetButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    connectGuarded(m_tileSetButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
-            guarded([&] { chooseTileSet(id); });
+            chooseTileSet(id);
     });
-    connect(m_musicBox, &QCheckBox::toggled, this,
-            [this](bool on) { guarded([&] { setMusicOn(on); }); });
-    connect(m_soundsBox, &QCheckBox::toggled, this,
-            [this](bool on) { guarded([&] { setSoundsOn(on); }); });
+    connectGuarded(m_musicBox, &QCheckBox::toggled, this, &OptionsWindow::setMusicOn);
+    connectGuarded(m_soundsBox, &QCheckBox::toggled, this, &OptionsWindow::setSoundsOn);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -31,6 +31,8 @@ public:
     static constexpr int HelpContext = 50;
 
 public slots:
+    // Each throws Failure as the settings' setters do: connect them with
+    // connectGuarded().
     /* 0 <= index < number of tile sets */
     void chooseTileSet(int index);
     void setMusicOn(bool on);

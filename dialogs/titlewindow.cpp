@@ -168,7 +168,7 @@ void TitleWindow::buildMenu()
     QAction *about = m_helpMenu->addAction(QStringLiteral("&О программе..."));
 
     const auto onTrigger = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [handler] { guarded(handler); });
+        connectGuarded(action, &QAction::triggered, this, handler);
     };
     onTrigger(minimize, [this] { minimizeGame(); });
     onTrigger(options, [this] { emit optionsRequested(); });
@@ -196,7 +196,7 @@ void TitleWindow::showEvent(QShowEvent *event)
     m_activated = true;
     // Once in the run, when the window is first on screen: the title tune
     // starts after the window is up, and a report of it shows over it.
-    whenExposed(this, [this] { guarded([this] { activate(); }); });
+    whenExposed(this, [this] { activate(); });
 }
 
 void TitleWindow::activate()

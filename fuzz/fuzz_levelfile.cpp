@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     wg::Puzzle puzzle;
     puzzle.board.fill('7');
-    puzzle.playerX = 3;
-    puzzle.playerY = 4;
+    puzzle.playerColumn = 3;
+    puzzle.playerRow = 4;
     const wg::Puzzle before = puzzle;
 
     wg::Cells cells;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cells = wg::parseLevel(text, QStringLiteral("fuzz.lev"));
     } catch (const wg::Failure &) {
         // A refused level changes nothing.
-        check(puzzle.board == before.board && puzzle.playerX == 3 && puzzle.playerY == 4);
+        check(puzzle.board == before.board && puzzle.playerColumn == 3 && puzzle.playerRow == 4);
         return 0;
     }
 
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ++actions;
     });
     check(actions == wg::BoardCols * wg::BoardRows);
-    check(wg::onBoard(puzzle.playerX, puzzle.playerY));
-    check(puzzle.at(puzzle.playerX, puzzle.playerY) == wg::CellFloor);
+    check(wg::onBoard(puzzle.playerColumn, puzzle.playerRow));
+    check(puzzle.at(puzzle.playerColumn, puzzle.playerRow) == wg::CellFloor);
     check(std::find(puzzle.board.begin(), puzzle.board.end(), wg::CellPlayer) ==
           puzzle.board.end());
 
@@ -63,21 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const wg::Puzzle old = puzzle;
         const uint8_t byte = data[size - 1 - i];
         const wg::MoveOutcome out = wg::tryMove(puzzle, wg::Directions[byte & 3]);
-        check(wg::onBoard(puzzle.playerX, puzzle.playerY));
-        check(freeCell(puzzle.at(puzzle.playerX, puzzle.playerY)));
+        check(wg::onBoard(puzzle.playerColumn, puzzle.playerRow));
+        check(freeCell(puzzle.at(puzzle.playerColumn, puzzle.playerRow)));
         switch (out.result) {
         case wg::MoveResult::Nothing:
-            check(puzzle.board == old.board && puzzle.playerX == old.playerX &&
-                  puzzle.playerY == old.playerY);
+            check(puzzle.board == old.board && puzzle.playerColumn == old.playerColumn &&
+                  puzzle.playerRow == old.playerRow);
             break;
         case wg::MoveResult::Stepped:
             check(puzzle.board == old.board);
-            check(out.toX == puzzle.playerX && out.toY == puzzle.playerY);
+            check(out.toColumn == puzzle.playerColumn && out.toRow == puzzle.playerRow);
             break;
         case wg::MoveResult::Pushed:
         case wg::MoveResult::Solved: {
-            check(out.toX == puzzle.playerX && out.toY == puzzle.playerY);
-            check(wg::onBoard(out.boxX, out.boxY));
+            check(out.toColumn == puzzle.playerColumn && out.toRow == puzzle.playerRow);
+            check(wg::onBoard(out.boxColumn, out.boxRow));
             int changed = 0;
             for (int k = 0; k < int(puzzle.board.size()); ++k)
                 changed += puzzle.board[k] != old.board[k];

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     check(loaded.has_value() == gameLoads);
     if (loaded)
-        check(loaded->board == game.board && loaded->playerX == game.playerX &&
-              loaded->playerY == game.playerY);
+        check(loaded->board == game.board && loaded->playerColumn == game.playerColumn &&
+              loaded->playerRow == game.playerRow);
     return 0;
 }

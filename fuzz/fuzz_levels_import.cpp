@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(!error.isEmpty());
             continue;
         }
-        check(wg::onBoard(puzzle->playerX, puzzle->playerY));
+        check(wg::onBoard(puzzle->playerColumn, puzzle->playerRow));
         const QByteArray file = wg::levelFileText(*puzzle, &error);
         if (file.isEmpty())
             continue;
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } catch (const wg::Failure &) {
             check(false);
         }
-        check(loaded.board == puzzle->board && loaded.playerX == puzzle->playerX &&
-              loaded.playerY == puzzle->playerY);
+        check(loaded.board == puzzle->board && loaded.playerColumn == puzzle->playerColumn &&
+              loaded.playerRow == puzzle->playerRow);
         for (const wg::solver::Problem &p : wg::solver::checkLevelText(file)) {
             // Only the board's own problems: the format is always right.
             check(!p.text.startsWith(QLatin1String("row has")) &&

@@ -54,8 +54,8 @@ void BoardView::paintBoard(QPainter &painter, const QRect &dirty) const
                 painter.drawImage(c * TileSize, r * TileSize, *tile);
         }
     }
-    if (onBoard(m_puzzle.playerX, m_puzzle.playerY))
-        painter.drawImage(m_puzzle.playerX * TileSize, m_puzzle.playerY * TileSize,
+    if (onBoard(m_puzzle.playerColumn, m_puzzle.playerRow))
+        painter.drawImage(m_puzzle.playerColumn * TileSize, m_puzzle.playerRow * TileSize,
                           m_tiles.image(Tile::Player));
 
     // The raised etched frame lies over the edge cells' outer two pixels.

@@ -110,14 +110,14 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
     connect(&game, &Game::moveCountChanged, this,
             [this](int count) { m_moveCountLabel->setText(QString::number(count)); });
     connect(&game, &Game::moved, this, &GameWindow::showMove);
-    connect(&game, &Game::solved, this, [this] { guarded([this] { finishSolvedLevel(); }); });
+    connectGuarded(&game, &Game::solved, this, &GameWindow::finishSolvedLevel);
 
     // The clock ticks from the start of the run; until the first level it
     // shows the time of day, on a hidden window.
     m_clockTimer.setParent(this);
     m_clockTimer.setObjectName(QStringLiteral("clockTimer"));
     m_clockTimer.setInterval(1000);
-    connect(&m_clockTimer, &QTimer::timeout, this, [this] { guarded([this] { showClock(); }); });
+    connectGuarded(&m_clockTimer, &QTimer::timeout, this, &GameWindow::showClock);
     m_clockTimer.start();
 }
 
@@ -141,7 +141,7 @@ void GameWindow::buildControls()
     bevel(this, QRect(618, 150, 90, 2), QFrame::HLine | QFrame::Sunken);
 
     const auto onClick = [this](QToolButton *button, auto handler) {
-        connect(button, &QToolButton::clicked, this, [handler] { guarded(handler); });
+        connectGuarded(button, &QToolButton::clicked, this, handler);
     };
     onClick(pictureButton(this, "upButton", 648, 168, QStringLiteral("arrow_up")),
             [this] { movePlayer(DirUp); });
@@ -171,7 +171,7 @@ void GameWindow::showEvent(QShowEvent *event)
     // over it) and before it takes input; not when it merely comes back from
     // being minimised.
     if (!event->spontaneous())
-        whenExposed(this, [this] { guarded([this] { startLevel(); }); });
+        whenExposed(this, [this] { startLevel(); });
 }
 
 void GameWindow::startLevel()
@@ -241,10 +241,10 @@ void GameWindow::keyPressEvent(QKeyEvent *event)
 
 void GameWindow::showMove(const MoveOutcome &outcome)
 {
-    m_boardView->updateCell(outcome.fromX, outcome.fromY);
-    m_boardView->updateCell(outcome.toX, outcome.toY);
+    m_boardView->updateCell(outcome.fromColumn, outcome.fromRow);
+    m_boardView->updateCell(outcome.toColumn, outcome.toRow);
     if (outcome.result != MoveResult::Stepped)
-        m_boardView->updateCell(outcome.boxX, outcome.boxY);
+        m_boardView->updateCell(outcome.boxColumn, outcome.boxRow);
 }
 
 void GameWindow::finishSolvedLevel()

@@ -4,15 +4,16 @@
 #include "datapath.h"
 #include "failure.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLibrary>
 #include <QtEndian>
-#include <cstdlib>
 
 namespace wg {
 
 namespace {
+
+// A backend is alive: SDL's device, which it opens, belongs to the process.
+bool backendAlive = false;
 
 // The standard MIDI file in `bytes`: the file itself ("MThd"), or the "data"
 // chunk of a RIFF MIDI file ("RIFF", size, "RMID", chunks). Null when neither.
@@ -35,94 +36,56 @@ QByteArray standardMidi(const QByteArray &bytes)
 
 } // namespace
 
-// The process's backend, opened on the first sound. Touched only from the GUI
-// thread.
-struct AudioDevice {
-    AudioBackend *backend = nullptr; // null until opened, or when there is none
-    bool tried = false;
-    QString error;      // why there is no sound; empty while it works
-    QString soundFonts; // as set in SDL_SOUNDFONTS, or the default
+AudioSystem::AudioSystem(const QString &modulePath) : m_modulePath(modulePath) {}
 
-    // Constant-initialised, so players built before main (or torn down after
-    // it) can register at any time.
-    static inline MediaPlayer *players = nullptr;
-
-    static AudioDevice &instance()
-    {
-        // Kept until exit on purpose: shutDown() runs from atexit, and
-        // players destroyed after it still look at the state.
-        static AudioDevice *device = new AudioDevice;
-        return *device;
-    }
-
-    // The backend with its device open, opened on the first call; null when
-    // there is no sound.
-    static AudioBackend *ready()
-    {
-        AudioDevice &d = instance();
-        if (!d.tried)
-            d.open();
-        return d.error.isEmpty() ? d.backend : nullptr;
-    }
-
-    void open()
-    {
-        tried = true;
-        // Audio's 44 libraries load here, not at start: title shown 16 ms sooner (89 vs 105 ms).
-        QLibrary module(QCoreApplication::applicationDirPath() +
-                        QStringLiteral("/" WG_AUDIO_MODULE));
-        using Entry = decltype(&wingruzonAudioBackend);
-        if (const auto entry = reinterpret_cast<Entry>(module.resolve("wingruzonAudioBackend"))) {
-            backend = entry(); // never unloaded: SDL's audio thread runs its code until exit
-            error = backend->openDevice();
-        } else {
-            error = module.errorString();
-        }
-        const QByteArray fonts = qgetenv("SDL_SOUNDFONTS");
-        soundFonts =
-            fonts.isEmpty() ? QString::fromLatin1(DefaultSoundFont) : QString::fromLocal8Bit(fonts);
-        std::atexit(&AudioDevice::shutDown);
-    }
-
-    static void shutDown()
-    {
-        AudioDevice &d = instance();
-        for (MediaPlayer *p = players; p; p = p->m_nextLive)
-            p->close();
-        if (d.backend)
-            d.backend->shutDown();
-        d.error = QStringLiteral("The audio device is closed");
-    }
-};
-
-QString audioDeviceError()
+AudioSystem::~AudioSystem()
 {
-    return AudioDevice::instance().error;
+    if (!m_backend)
+        return;
+    // Ends SDL's audio thread, which runs the module's code; the module itself
+    // stays loaded (QLibrary never unloads it), so deleting is safe.
+    m_backend->shutDown();
+    delete m_backend;
+    backendAlive = false;
 }
 
-MediaPlayer::MediaPlayer()
+AudioBackend *AudioSystem::openDevice()
 {
-    m_nextLive = AudioDevice::players;
-    AudioDevice::players = this;
+    if (m_tried)
+        return openedDevice();
+    m_tried = true;
+    // Audio's 44 libraries load here, not at start: title shown 16 ms sooner (89 vs 105 ms).
+    QLibrary module(m_modulePath);
+    using Entry = decltype(&wingruzonAudioBackend);
+    if (!module.load()) {
+        m_error = module.errorString();
+    } else if (const auto entry =
+                   reinterpret_cast<Entry>(module.resolve("wingruzonAudioBackend"))) {
+        Q_ASSERT_X(!backendAlive, "AudioSystem", "one audio system with a device at a time");
+        backendAlive = true;
+        m_backend = entry();
+        m_error = m_backend->openDevice();
+    } else {
+        // Qt leaves the text of a failed look-up empty.
+        m_error = QStringLiteral("Not an audio module: '%1'").arg(m_modulePath);
+    }
+    const QByteArray fonts = qgetenv("SDL_SOUNDFONTS");
+    m_soundFonts =
+        fonts.isEmpty() ? QString::fromLatin1(DefaultSoundFont) : QString::fromLocal8Bit(fonts);
+    return openedDevice();
 }
 
 MediaPlayer::~MediaPlayer()
 {
     close();
-    for (MediaPlayer **p = &AudioDevice::players; *p; p = &(*p)->m_nextLive) {
-        if (*p == this) {
-            *p = m_nextLive;
-            break;
-        }
-    }
 }
 
 void MediaPlayer::open()
 {
     close();
-    AudioBackend *backend = AudioDevice::ready();
+    AudioBackend *backend = m_audio.openDevice();
     if (!backend)
-        throw Failure(AudioDevice::instance().error);
+        throw Failure(m_audio.deviceError());
 
     const QString path = resolveDataPath(m_fileName);
     QFile file(path);
@@ -131,7 +94,7 @@ void MediaPlayer::open()
     const QByteArray tune = standardMidi(file.readAll());
     if (tune.isNull())
         throw Failure(QStringLiteral("Not a MIDI file: '%1'").arg(path));
-    const QString &fonts = AudioDevice::instance().soundFonts;
+    const QString &fonts = m_audio.soundFonts();
     if (!backend->loadSoundFonts(fonts))
         throw Failure(QStringLiteral("No usable soundfont for MIDI music in '%1'").arg(fonts));
     m_tune = tune;
@@ -142,7 +105,7 @@ void MediaPlayer::play()
 {
     if (!isOpen() || m_started)
         return;
-    AudioDevice::instance().backend->playTune(this, m_tune);
+    m_audio.openedDevice()->playTune(this, m_tune);
     m_started = true;
 }
 
@@ -150,26 +113,26 @@ void MediaPlayer::close()
 {
     if (!isOpen())
         return;
-    AudioDevice::instance().backend->stopTune(this);
+    m_audio.openedDevice()->stopTune(this);
     m_tune = QByteArray();
     m_started = false;
 }
 
 bool MediaPlayer::isPlaying() const
 {
-    AudioBackend *backend = AudioDevice::instance().backend;
+    AudioBackend *backend = m_audio.openedDevice();
     return backend && backend->isTunePlaying(this);
 }
 
 void SoundEffects::play(const QString &name)
 {
-    if (AudioBackend *backend = AudioDevice::ready())
+    if (AudioBackend *backend = m_audio.openDevice())
         backend->playEffect(resolveDataPath(name));
 }
 
 bool SoundEffects::isPlaying() const
 {
-    AudioBackend *backend = AudioDevice::instance().backend;
+    AudioBackend *backend = m_audio.openedDevice();
     return backend && backend->isEffectPlaying();
 }
 

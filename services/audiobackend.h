@@ -37,12 +37,14 @@ public:
     virtual void playEffect(const QString &path) = 0;
     virtual bool isEffectPlaying() = 0;
 
-    // Stops all sound and closes the device for good; at exit.
+    // Stops all sound and closes the device for good; before the backend is
+    // deleted, when the audio system that loaded it ends.
     virtual void shutDown() = 0;
 };
 
 } // namespace wg
 
 // The audio module's one entry point, which audio.cpp looks up by this name:
-// a new backend, which opens its device on its own first use. Called once.
+// a new backend, owned by the caller, which opens its device on its own first
+// use. At most one lives at a time.
 extern "C" wg::AudioBackend *wingruzonAudioBackend();

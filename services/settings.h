@@ -37,9 +37,9 @@ int tileSetRow(const QString &tileSet);
 // A write the system refuses throws Failure("Unable to write to Gruzbox.ini")
 // out of the call that changed the value, and the value has changed all the
 // same (what the player chose stays shown; the file keeps the old one). So the
-// setters throw: call them from a guarded handler, never connect a signal
-// straight to them. The signals are emitted only for a real change, and their
-// receivers must not throw (they report their own failures).
+// setters throw: a signal reaches them, or a handler that calls them, only
+// through connectGuarded() (ui/report.h), never through a plain connect(). The signals are emitted
+// only for a real change, and their receivers must not throw (they report their own failures).
 class Settings : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString tileSet READ tileSet WRITE setTileSet NOTIFY tileSetChanged)

@@ -31,7 +31,7 @@ inline wg::Puzzle puzzle(const QString &rows)
     wg::Puzzle p;
     wg::placeLevel(p, wg::parseLevel(text, QStringLiteral("fixture")));
     if (onTarget >= 0)
-        p.board[wg::cellIndex(p.playerX, p.playerY)] = wg::CellTarget;
+        p.board[wg::cellIndex(p.playerColumn, p.playerRow)] = wg::CellTarget;
     return p;
 }
 
@@ -45,7 +45,7 @@ inline QString picture(const wg::Puzzle &p, const QString &like)
         QString row;
         for (int c = 0; c < rows[r].size(); ++c) {
             char code = p.at(c, r);
-            if (c == p.playerX && r == p.playerY)
+            if (c == p.playerColumn && r == p.playerRow)
                 code = code == wg::CellTarget ? 'P' : wg::CellPlayer;
             row += QLatin1Char(code);
         }

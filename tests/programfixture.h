@@ -45,11 +45,12 @@ inline QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
-// Makes the program's windows, shows the title window and waits until its
-// start-up (the title tune) is over, as the program's main() does.
-inline std::unique_ptr<wg::WindowSet> startProgram()
+// Makes the program's windows on `audio`, shows the title window and waits
+// until its start-up (the title tune) is over, as the program's main() does.
+/* audio outlives the window set */
+inline std::unique_ptr<wg::WindowSet> startProgram(wg::AudioSystem &audio)
 {
-    auto windows = std::make_unique<wg::WindowSet>();
+    auto windows = std::make_unique<wg::WindowSet>(audio);
     windows->showTitleWindow();
     const bool started = QTest::qWaitFor(
         [&] { return windows->music().fileName() == wg::datafiles::titleTune(); }, 5000);

@@ -1,10 +1,13 @@
 // The files the game ships: tile strips and built-in pictures (format, size,
-// roles), tunes (valid General MIDI that the game's decoder plays, audibly,
-// from the first moment), sound effects (16-bit PCM, length, level) and the
-// help file (the three contexts the windows ask for).
+// roles), tunes (valid General MIDI that the game's own media player plays,
+// audibly, from the first moment), sound effects (16-bit PCM, length, level,
+// loaded by SDL_mixer as the game's effects are) and the help file (the three
+// contexts the windows ask for).
 
+#include "audio.h"
 #include "datafiles.h"
 #include "datapath.h"
+#include "failure.h"
 #include "help.h"
 #include "settings.h"
 
@@ -19,9 +22,7 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtTest>
-#include <SDL.h>
 #include <SDL_mixer.h>
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -30,7 +31,6 @@ namespace {
 
 const QString DataDir = QStringLiteral(WG_DATA_DIR);
 const QString ResourcesDir = QStringLiteral(WG_RESOURCES_DIR);
-const char *const SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 QImage loadImage(const QString &path, QByteArray *format = nullptr)
 {
@@ -157,15 +157,17 @@ MidiSummary readMidi(const QByteArray &b)
     return m;
 }
 
-// --- rendering through SDL2_mixer on the "disk" driver ---------------------------
+// --- rendering through the game's media player on the "disk" driver --------
 
 std::mutex captureLock;
 std::vector<int16_t> captured;
-std::atomic<bool> capturing{false};
 
-void capture(void *, Uint8 *stream, int len)
+// SDL_mixer's post-mix hook, on the audio thread: keeps what is mixed while
+// `player`'s tune plays. The driver runs at full speed, ahead of the test's
+// thread, so what it mixes before the tune starts is not kept.
+void capture(void *player, Uint8 *stream, int len)
 {
-    if (!capturing)
+    if (!static_cast<const wg::MediaPlayer *>(player)->isPlaying())
         return;
     std::lock_guard<std::mutex> hold(captureLock);
     const auto *s = reinterpret_cast<const int16_t *>(stream);
@@ -214,7 +216,6 @@ class TestAssets : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void tileStrips_data();
     void tileStrips();
@@ -235,34 +236,23 @@ private slots:
 
 private:
     QTemporaryDir m_tmp;
-    bool m_audio = false;
+    wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
 };
 
 void TestAssets::initTestCase()
 {
     QVERIFY(QDir(DataDir).exists());
     QVERIFY(m_tmp.isValid());
-    // The game's decoder, rendered as fast as it goes into a file nobody reads.
+    // The game's audio, rendered as fast as it goes into a file nobody reads,
+    // with the game's soundfont.
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", m_tmp.filePath(QStringLiteral("out.raw")).toLocal8Bit());
     qputenv("SDL_DISKAUDIODELAY", "0");
-    QVERIFY2(SDL_Init(SDL_INIT_AUDIO) == 0, SDL_GetError());
-    Mix_Init(MIX_INIT_MID);
-    QVERIFY(QFile::exists(QString::fromLatin1(SoundFont)));
-    Mix_SetSoundFonts(SoundFont);
-    QVERIFY2(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0, Mix_GetError());
-    m_audio = true;
-    Mix_SetPostMix(capture, nullptr);
-}
-
-void TestAssets::cleanupTestCase()
-{
-    if (m_audio) {
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_CloseAudio();
-    }
-    Mix_Quit();
-    SDL_Quit();
+    qunsetenv("SDL_SOUNDFONTS");
+    QVERIFY(QFile::exists(QString::fromLatin1(wg::DefaultSoundFont)));
+    QVERIFY2(m_audio.openDevice(), qPrintable(m_audio.deviceError()));
+    // The tunes by the names the game gives them.
+    QVERIFY(QDir::setCurrent(DataDir));
 }
 
 void TestAssets::tileStrips_data()
@@ -431,19 +421,17 @@ void TestAssets::resourceListComplete()
 
 void TestAssets::tunes_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("name"); // as the game names it
     namespace files = wg::datafiles;
-    // The bare names inside the music folder, as the game names the files.
-    const auto bare = [](const QString &name) { return name.section(QLatin1Char('\\'), -1); };
-    QTest::newRow("title tune") << bare(files::titleTune());
-    QTest::newRow("odd levels") << bare(files::tuneFile(files::levelTuneName(1)));
-    QTest::newRow("even levels") << bare(files::tuneFile(files::levelTuneName(2)));
+    QTest::newRow("title tune") << files::titleTune();
+    QTest::newRow("odd levels") << files::tuneFile(files::levelTuneName(1));
+    QTest::newRow("even levels") << files::tuneFile(files::levelTuneName(2));
 }
 
 void TestAssets::tunes()
 {
     QFETCH(QString, name);
-    const QString path = DataDir + QStringLiteral("/Music/") + name;
+    const QString path = wg::resolveDataPath(name);
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
     const MidiSummary midi = readMidi(file.readAll());
@@ -457,21 +445,29 @@ void TestAssets::tunes()
     QVERIFY(instruments.size() >= 3);
     QVERIFY(midi.notes > 300);
 
-    // The decoder the game uses opens it and it sounds from the start.
-    QVERIFY(m_audio);
-    Mix_Music *music = Mix_LoadMUS(path.toLocal8Bit().constData());
-    QVERIFY2(music, Mix_GetError());
-    QCOMPARE(Mix_GetMusicType(music), MUS_MID);
+    // The game's own media player (FluidSynth) opens it and it sounds from
+    // the start.
+    wg::MediaPlayer player(m_audio);
+    player.setFileName(name);
+    try {
+        player.open();
+    } catch (const wg::Failure &failure) {
+        QFAIL(qPrintable(failure.text()));
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    QVERIFY(Mix_QuerySpec(&rate, &format, &channels) != 0);
+    QCOMPARE(format, Uint16(AUDIO_S16SYS));
     {
         std::lock_guard<std::mutex> hold(captureLock);
         captured.clear();
     }
-    capturing = true;
-    QCOMPARE(Mix_PlayMusic(music, 0), 0);
-    const size_t want = 44100 * 2 * 2; // two seconds, stereo
+    Mix_SetPostMix(capture, &player);
+    player.play();
+    const size_t want = size_t(rate) * size_t(channels) * 2; // two seconds
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 20000) {
+    while (waited.elapsed() < 20000 && player.isPlaying()) {
         {
             std::lock_guard<std::mutex> hold(captureLock);
             if (captured.size() >= want)
@@ -479,9 +475,8 @@ void TestAssets::tunes()
         }
         QTest::qWait(5);
     }
-    capturing = false;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
+    Mix_SetPostMix(nullptr, nullptr);
+    player.close();
 
     std::lock_guard<std::mutex> hold(captureLock);
     QVERIFY(captured.size() >= want);
@@ -489,7 +484,7 @@ void TestAssets::tunes()
     double energy = 0;
     for (size_t i = 0; i < want; ++i) {
         const int v = std::abs(int(captured[i]));
-        if (i < 44100 * 2 / 5) // the first 0.2 s
+        if (i < size_t(rate) * size_t(channels) / 5) // the first 0.2 s
             firstPeak = std::max(firstPeak, v);
         peak = std::max(peak, v);
         energy += double(captured[i]) * captured[i];
@@ -533,7 +528,8 @@ void TestAssets::sounds()
     // Audible, but well under full scale: the effects sit below the music.
     QVERIFY2(peak > 1000 && peak < 16384, qPrintable(QString::number(peak)));
 
-    QVERIFY(m_audio);
+    // SDL_mixer's wave loader, which the game's effects go through, on the
+    // device the game opened.
     Mix_Chunk *chunk = Mix_LoadWAV(path.toLocal8Bit().constData());
     QVERIFY2(chunk, Mix_GetError());
     Mix_FreeChunk(chunk);

@@ -1,7 +1,9 @@
-// Music and sound effects on SDL's dummy driver, plus runs in a child process
-// with other settings: the disk driver (the tune's samples are really there),
-// no audio device at all, no usable soundfont, and a soundfont that fails
-// only when the synthesizer loads it.
+// Music and sound effects on SDL's dummy driver, each run with an audio system
+// of its own: the suite's, on the build's module; one whose module is missing
+// or is no audio module; and, in a child process with other settings, the disk
+// driver (the tune's samples are really there), no audio device at all, no
+// usable soundfont, and a soundfont that fails only when the synthesizer loads
+// it.
 
 #include "audio.h"
 #include "failure.h"
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -105,11 +108,13 @@ QString openError(wg::MediaPlayer &player)
 }
 
 // SDL_AUDIODRIVER=disk: the tune's samples reach the output file. The tune is
-// played at once, while the soundfont is still loading, and must still be
-// heard from its first note to its last.
+// the first of the run, played at once after the open that loaded the
+// soundfont (its instruments' samples load as the tune first uses them), and
+// must be heard from its first note to its last.
 int childDisk()
 {
-    wg::MediaPlayer player;
+    wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
+    wg::MediaPlayer player(audio);
     player.setFileName(".\\Music\\tune.mid");
     if (const QString error = openError(player); !error.isEmpty())
         return fail("open failed: " + error);
@@ -154,7 +159,8 @@ int childDisk()
 // open says why, and no tune is left open.
 int childFontFails()
 {
-    wg::MediaPlayer player;
+    wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
+    wg::MediaPlayer player(audio);
     player.setFileName(".\\Music\\tune.mid");
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QString error = openError(player);
@@ -169,7 +175,8 @@ int childFontFails()
 // text and nothing crashes; with no device, sound effects stay silent.
 int childOpenFails(const QString &expectedPart, bool noDevice)
 {
-    wg::MediaPlayer player;
+    wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
+    wg::MediaPlayer player(audio);
     player.setFileName(".\\Music\\tune.mid");
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QString error = openError(player);
@@ -182,9 +189,9 @@ int childOpenFails(const QString &expectedPart, bool noDevice)
     player.play();
     if (player.isOpen() || player.isPlaying())
         return fail("a failed open left a tune");
-    wg::SoundEffects effects;
+    wg::SoundEffects effects(audio);
     effects.play(".//music//step.wav");
-    if (noDevice && (effects.isPlaying() || wg::audioDeviceError().isEmpty()))
+    if (noDevice && (effects.isPlaying() || audio.deviceError().isEmpty()))
         return fail("an effect played, or the device's error is lost");
     return 0;
 }
@@ -220,10 +227,15 @@ private slots:
     void effectsShareOneChannel();
     void effectsMissingOrBrokenAreSilent();
     void effectLoadedOnce();
+    void noAudioModule_data();
+    void noAudioModule();
     void otherDevices_data();
     void otherDevices();
 
 private:
+    // The suite's sound, on the build's module; its device opens once for the
+    // run, as the game's does.
+    wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_oldDir;
 };
@@ -274,7 +286,7 @@ void TestAudio::openFailures()
     if (!contents.isNull())
         writeFile(QString(name).replace('\\', '/'), contents);
 
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(m_audio);
     player.setFileName(name);
     QCOMPARE(player.fileName(), name);
     const QString error = openError(player);
@@ -297,7 +309,7 @@ void TestAudio::openPlayClose()
     QFETCH(QByteArray, contents);
     writeFile("Music/tune.mid", contents);
 
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(m_audio);
     player.close(); // nothing open: nothing happens
 
     player.setFileName(".\\music\\TUNE.mid"); // folder and file name in another case
@@ -321,7 +333,7 @@ void TestAudio::openPlayClose()
 
 void TestAudio::openClosesPreviousTune()
 {
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(m_audio);
     player.setFileName(".\\Music\\other.mid");
     player.open();
     player.play();
@@ -342,7 +354,7 @@ void TestAudio::openClosesPreviousTune()
 
 void TestAudio::tunePlaysOnce()
 {
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(m_audio);
     player.setFileName(".\\Music\\tune.mid");
     player.open();
     player.play();
@@ -364,7 +376,7 @@ void TestAudio::tunePlaysOnce()
 // than any stall of a loaded machine.
 void TestAudio::effectsShareOneChannel()
 {
-    wg::SoundEffects effects;
+    wg::SoundEffects effects(m_audio);
     effects.play(".//music//long.wav");
     QVERIFY(effects.isPlaying());
 
@@ -374,7 +386,7 @@ void TestAudio::effectsShareOneChannel()
     QTRY_VERIFY_WITH_TIMEOUT(!effects.isPlaying(), 5000);
 
     // Music and effects do not cut each other.
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(m_audio);
     player.setFileName(".\\Music\\long.mid");
     player.open();
     player.play();
@@ -388,7 +400,7 @@ void TestAudio::effectsShareOneChannel()
 void TestAudio::effectsMissingOrBrokenAreSilent()
 {
     writeFile("Music/broken.wav", QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunk", 20));
-    wg::SoundEffects effects;
+    wg::SoundEffects effects(m_audio);
     for (const char *name :
          {".//music//missing.wav", ".//music//broken.wav", ".//nowhere//x.wav"}) {
         effects.play(".//music//long.wav");
@@ -400,12 +412,49 @@ void TestAudio::effectsMissingOrBrokenAreSilent()
 void TestAudio::effectLoadedOnce()
 {
     writeFile("Music/once.wav", waveSound(5000));
-    wg::SoundEffects effects;
+    wg::SoundEffects effects(m_audio);
     effects.play(".//music//once.wav");
     QVERIFY(effects.isPlaying());
     QVERIFY(QFile::remove("Music/once.wav"));
     effects.play(".//music//once.wav");
     QVERIFY2(effects.isPlaying(), "the sound was loaded again instead of kept");
+}
+
+void TestAudio::noAudioModule_data()
+{
+    QTest::addColumn<QString>("module");      // relative: in the test's folder
+    QTest::addColumn<QByteArray>("contents"); // null: no file written
+    QTest::newRow("missing") << "wingruzon-audio.so" << QByteArray();
+    QTest::newRow("not a library") << "wingruzon-audio.so" << QByteArray("not a library");
+    QTest::newRow("a library without the entry point")
+        << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + "/libQt6Core.so.6" << QByteArray();
+}
+
+// Without its module the game is silent, and every open says why.
+void TestAudio::noAudioModule()
+{
+    QFETCH(QString, module);
+    QFETCH(QByteArray, contents);
+    if (!contents.isNull())
+        writeFile(module, contents);
+
+    wg::AudioSystem audio(QDir::current().absoluteFilePath(module));
+    QVERIFY(audio.deviceError().isEmpty()); // nothing tried before the first sound
+    wg::SoundEffects effects(audio);
+    effects.play(".//music//long.wav");
+    QVERIFY(!effects.isPlaying());
+    const QString why = audio.deviceError();
+    QVERIFY2(why.contains(QFileInfo(module).fileName()), qPrintable(why));
+
+    wg::MediaPlayer player(audio);
+    player.setFileName(".\\Music\\tune.mid");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QCOMPARE(openError(player), why);
+        QVERIFY(!player.isOpen());
+        player.play();
+        QVERIFY(!player.isPlaying());
+    }
+    QVERIFY(!audio.openedDevice());
 }
 
 void TestAudio::otherDevices_data()

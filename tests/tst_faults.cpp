@@ -52,9 +52,9 @@ QStringList texts(const QList<SeenBox> &boxes, qsizetype from)
 }
 
 // The text a report shows when `tune` cannot be opened here and now.
-QString tuneReport(const QString &tune)
+QString tuneReport(wg::AudioSystem &audio, const QString &tune)
 {
-    wg::MediaPlayer player;
+    wg::MediaPlayer player(audio);
     player.setFileName(tune);
     try {
         player.open();
@@ -96,6 +96,7 @@ private slots:
     void brokenLevelFile_data();
     void brokenLevelFile();
     void noAudioDevice();
+    void missingAudioModule();
     void missingSoundFont();
 
 private:
@@ -113,6 +114,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<ModalWatch> m_watch;
+    // The suite's sound, on the build's module: made once, as the program
+    // makes it, and kept for the run.
+    wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     std::unique_ptr<wg::WindowSet> m_windows;
     QString m_oldDir;
 };
@@ -154,7 +158,7 @@ void TestFaults::cleanup()
 
 Seen TestFaults::play(int level, const std::function<void()> &inGame)
 {
-    m_windows = startProgram();
+    m_windows = startProgram(m_audio);
     QCoreApplication::processEvents();
     const QStringList atStart = texts(m_watch->seen, 0);
     Seen seen = playLevel(level, inGame);
@@ -188,8 +192,8 @@ Seen TestFaults::playLevel(int level, const std::function<void()> &inGame)
         const wg::Puzzle before = puzzle();
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}) {
             QTest::keyClick(&game(), key);
-            seen.moved = seen.moved || puzzle().playerX != before.playerX ||
-                         puzzle().playerY != before.playerY;
+            seen.moved = seen.moved || puzzle().playerColumn != before.playerColumn ||
+                         puzzle().playerRow != before.playerRow;
         }
         mark = m_watch->seen.size();
         QTest::keyClick(&game(), Qt::Key_Escape);
@@ -299,12 +303,12 @@ void TestFaults::missingData()
     if (!settings.isEmpty())
         writeFile(iniPath(), settings);
 
-    const QString titleReport = tuneReport(TitleTune);
+    const QString titleReport = tuneReport(m_audio, TitleTune);
     QCOMPARE(titleReport == QLatin1String("<opens>"), !titleTuneFails);
     if (titleTuneFails)
         atStart << titleReport;
     const QString levelReport =
-        tuneReport(level % 2 ? ".\\Music\\waterloo.mid" : ".\\Music\\europe.mid");
+        tuneReport(m_audio, level % 2 ? ".\\Music\\waterloo.mid" : ".\\Music\\europe.mid");
     onOpen.replaceInStrings(QStringLiteral("<level tune>"), levelReport);
 
     const Seen seen = play(level, [&] {
@@ -360,8 +364,8 @@ void TestFaults::levelVanishesBeforeRestart()
     QCOMPARE(restartReport, QStringLiteral("Cannot open file .\\Levels\\St1.lev."));
     // Nothing of the board changed, the player included.
     QCOMPARE(afterRestart.board, atRemoval.board);
-    QCOMPARE(afterRestart.playerX, atRemoval.playerX);
-    QCOMPARE(afterRestart.playerY, atRemoval.playerY);
+    QCOMPARE(afterRestart.playerColumn, atRemoval.playerColumn);
+    QCOMPARE(afterRestart.playerRow, atRemoval.playerRow);
     QVERIFY(seen.gameClosed);
     QCOMPARE(seen.onClose, QStringList());
 }
@@ -438,7 +442,7 @@ void TestFaults::brokenTileStrip()
     QFETCH(QString, report);
 
     writeFile(data(QStringLiteral("graphics/Graphic3.bmp")), strip);
-    m_windows = startProgram();
+    m_windows = startProgram(m_audio);
     QCOMPARE(texts(m_watch->seen, 0), QStringList());
     const wg::TileImages before = tiles().images();
     QVERIFY(!before[0].isNull());
@@ -505,7 +509,7 @@ void TestFaults::brokenLevelFile()
     QFETCH(bool, loads);
 
     // Level 2 is played first, so a refused level 1 must leave its board.
-    m_windows = startProgram();
+    m_windows = startProgram(m_audio);
     wg::Puzzle level2;
     QVERIFY(playLevel(2, [&] { level2 = puzzle(); }).gameClosed);
 
@@ -520,7 +524,7 @@ void TestFaults::brokenLevelFile()
             for (Qt::Key key :
                  {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right})
                 QTest::keyClick(&game(), key);
-            stayedOnBoard = stayedOnBoard && wg::onBoard(puzzle().playerX, puzzle().playerY);
+            stayedOnBoard = stayedOnBoard && wg::onBoard(puzzle().playerColumn, puzzle().playerRow);
         }
     });
     QVERIFY(seen.gameClosed);
@@ -535,8 +539,8 @@ void TestFaults::brokenLevelFile()
         QVERIFY(shown.board != level2.board);
     } else {
         QCOMPARE(puzzle().board, level2.board);
-        QCOMPARE(puzzle().playerX, level2.playerX);
-        QCOMPARE(puzzle().playerY, level2.playerY);
+        QCOMPARE(puzzle().playerColumn, level2.playerColumn);
+        QCOMPARE(puzzle().playerRow, level2.playerRow);
     }
 }
 
@@ -547,9 +551,9 @@ void TestFaults::noAudioDevice()
     if (qgetenv("WG_FAULTS_NO_AUDIO") != "1")
         QSKIP("run by the test tst_faults_no_audio");
 
-    const QString deviceReport = tuneReport(TitleTune);
-    QVERIFY(!wg::audioDeviceError().isEmpty());
-    QCOMPARE(deviceReport, wg::audioDeviceError() + QLatin1Char('.'));
+    const QString deviceReport = tuneReport(m_audio, TitleTune);
+    QVERIFY(!m_audio.deviceError().isEmpty());
+    QCOMPARE(deviceReport, m_audio.deviceError() + QLatin1Char('.'));
 
     // Music on: the title tune fails at start, the level tune when a level
     // opens, and the level is played in silence.
@@ -571,13 +575,35 @@ void TestFaults::noAudioDevice()
     QCOMPARE(seen.onClose, QStringList{deviceReport});
 }
 
+// The game's audio module not where the game looks for it: a game in silence
+// with the loader's text reported wherever a tune is opened, as for a missing
+// device.
+void TestFaults::missingAudioModule()
+{
+    const QString module = data(QStringLiteral("wingruzon-audio.so"));
+    QVERIFY(!QFile::exists(module));
+    wg::AudioSystem audio(module);
+    const QString moduleReport = tuneReport(audio, TitleTune);
+    QVERIFY2(moduleReport.contains(module), qPrintable(moduleReport));
+
+    m_windows = startProgram(audio);
+    QCoreApplication::processEvents();
+    QCOMPARE(texts(m_watch->seen, 0), QStringList{moduleReport});
+    const Seen seen = playLevel(1);
+    QCOMPARE(seen.onOpen, QStringList{moduleReport});
+    QCOMPARE(seen.moved, true);
+    QVERIFY(seen.gameClosed);
+    QCOMPARE(seen.onClose, QStringList{moduleReport});
+    m_windows.reset(); // its players end before their audio system
+}
+
 // Runs as its own test with SDL_SOUNDFONTS naming a file that is not there.
 void TestFaults::missingSoundFont()
 {
     if (qgetenv("WG_FAULTS_NO_SOUNDFONT") != "1")
         QSKIP("run by the test tst_faults_no_soundfont");
 
-    const QString fontReport = tuneReport(TitleTune);
+    const QString fontReport = tuneReport(m_audio, TitleTune);
     QVERIFY2(fontReport.contains(QLatin1String("soundfont")), qPrintable(fontReport));
 
     writeFile(iniPath(), "[Audio]\nMusic=0\n");

@@ -36,6 +36,7 @@ const QByteArray Level = "111111\r\n"
 // Listens to the effects the game plays instead of playing them.
 class RecordingSounds : public wg::SoundEffects {
 public:
+    using SoundEffects::SoundEffects;
     void play(const QString &name) override { played << name; }
     QStringList played;
 };
@@ -96,8 +97,9 @@ private:
     std::unique_ptr<wg::Settings> m_settings;
     std::unique_ptr<wg::TileSet> m_tiles;
     std::unique_ptr<wg::Game> m_game;
+    wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     std::unique_ptr<wg::MediaPlayer> m_music;
-    RecordingSounds m_sounds;
+    RecordingSounds m_sounds{m_audio};
     std::unique_ptr<wg::MusicDirector> m_director;
     std::unique_ptr<wg::GameWindow> m_window;
     qint64 m_now = 0; // the game's clock, in milliseconds
@@ -137,7 +139,7 @@ void TestGameWindow::init()
     m_now = 1'000'000'000;
     m_game->setClock([this] { return m_now; });
     QVERIFY(m_game->chooseLevel(1));
-    m_music = std::make_unique<wg::MediaPlayer>();
+    m_music = std::make_unique<wg::MediaPlayer>(m_audio);
     m_sounds.played.clear();
     m_director = std::make_unique<wg::MusicDirector>(*m_settings, *m_music, m_sounds);
     connect(m_game.get(), &wg::Game::moved, m_director.get(), &wg::MusicDirector::playMoveSound);
@@ -236,7 +238,7 @@ void TestGameWindow::refusedMoveCountsNothing()
     QTest::keyClick(m_window.get(), Qt::Key_Left); // wall
     QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->moveCount(), 0);
-    QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
+    QCOMPARE(QPoint(m_game->puzzle().playerColumn, m_game->puzzle().playerRow), QPoint(1, 1));
     QVERIFY(m_sounds.played.isEmpty());
 }
 
@@ -287,7 +289,7 @@ void TestGameWindow::restart()
     QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_game->puzzle().at(2, 2), wg::CellBox);
     QCOMPARE(m_game->puzzle().at(3, 2), wg::CellFloor);
-    QCOMPARE(QPoint(m_game->puzzle().playerX, m_game->puzzle().playerY), QPoint(1, 1));
+    QCOMPARE(QPoint(m_game->puzzle().playerColumn, m_game->puzzle().playerRow), QPoint(1, 1));
     QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Floor)]); // no stale player
     QCOMPARE(cellColour(2, 2), Colours[int(wg::Tile::Box)]);
     QTest::keyClick(m_window.get(), Qt::Key_Down);

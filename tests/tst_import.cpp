@@ -22,7 +22,7 @@ QString rowsAround(const wg::Puzzle &p, int width, int height)
         QString row;
         for (int c = left; c < left + width; ++c) {
             char code = p.at(c, r);
-            if (c == p.playerX && r == p.playerY)
+            if (c == p.playerColumn && r == p.playerRow)
                 code = code == wg::CellTarget ? '+' : 'P';
             row += QLatin1Char(code);
         }
@@ -179,11 +179,11 @@ void TestImport::fileRoundTrip()
     wg::Puzzle loaded;
     wg::placeLevel(loaded, wg::parseLevel(file, QStringLiteral("round trip")));
     QCOMPARE(loaded.board, puzzle->board);
-    QCOMPARE(loaded.playerX, puzzle->playerX);
-    QCOMPARE(loaded.playerY, puzzle->playerY);
+    QCOMPARE(loaded.playerColumn, puzzle->playerColumn);
+    QCOMPARE(loaded.playerRow, puzzle->playerRow);
     // 7 wide and 6 tall, centred.
-    QCOMPARE(loaded.playerX, (wg::BoardCols - 7) / 2 + 3);
-    QCOMPARE(loaded.playerY, (wg::BoardRows - 6) / 2 + 2);
+    QCOMPARE(loaded.playerColumn, (wg::BoardCols - 7) / 2 + 3);
+    QCOMPARE(loaded.playerRow, (wg::BoardRows - 6) / 2 + 2);
     QVERIFY(wg::solver::checkLevelText(file).empty());
 }
 
@@ -225,8 +225,8 @@ void TestImport::tool()
     wg::loadLevelFile(first, name(5));
     wg::loadLevelFile(second, name(6));
     QVERIFY(!QFileInfo::exists(dir.filePath(name(7))));
-    QCOMPARE(first.at(first.playerX + 1, first.playerY), wg::CellBox);
-    QCOMPARE(second.at(second.playerX + 2, second.playerY), wg::CellBox);
+    QCOMPARE(first.at(first.playerColumn + 1, first.playerRow), wg::CellBox);
+    QCOMPARE(second.at(second.playerColumn + 2, second.playerRow), wg::CellBox);
 
     // The files written pass the tool's own check.
     tool.start(QStringLiteral(WG_LEVELS_TOOL), {"check", name(5), name(6)});

@@ -150,7 +150,7 @@ void TestLevelFile::failures()
 void TestLevelFile::playerStart()
 {
     wg::Puzzle p = fixture::puzzle("11111|15251|12251|11111");
-    QCOMPARE(QPoint(p.playerX, p.playerY), QPoint(3, 2));
+    QCOMPARE(QPoint(p.playerColumn, p.playerRow), QPoint(3, 2));
     QCOMPARE(rowText(p, 1).left(5), QStringLiteral("12221"));
     QCOMPARE(rowText(p, 2).left(5), QStringLiteral("12221"));
 }
@@ -189,7 +189,7 @@ void TestLevelFile::loadFromFile()
     wg::Puzzle p;
     wg::loadLevel(p, 7);
     QDir::setCurrent(old);
-    QCOMPARE(QPoint(p.playerX, p.playerY), QPoint(1, 1));
+    QCOMPARE(QPoint(p.playerColumn, p.playerRow), QPoint(1, 1));
     QCOMPARE(fixture::picture(p, "1111|1531|1141"), QStringLiteral("1111|1531|1141"));
 }
 
@@ -236,7 +236,7 @@ void TestLevelFile::failedLoadLeavesPuzzle()
     }
     QCOMPARE(actions, 0);
     QVERIFY(p.board == before.board);
-    QCOMPARE(QPoint(p.playerX, p.playerY), QPoint(before.playerX, before.playerY));
+    QCOMPARE(QPoint(p.playerColumn, p.playerRow), QPoint(before.playerColumn, before.playerRow));
 }
 
 void TestLevelFile::fileName()

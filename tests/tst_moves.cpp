@@ -88,14 +88,14 @@ void TestMoves::outcomeCells()
     wg::Puzzle puzzle = fixture::puzzle("111111|125321|111111");
     const wg::MoveOutcome push = wg::tryMove(puzzle, wg::DirRight);
     QCOMPARE(push.result, MoveResult::Pushed);
-    QCOMPARE(QPoint(push.fromX, push.fromY), QPoint(2, 1));
-    QCOMPARE(QPoint(push.toX, push.toY), QPoint(3, 1));
-    QCOMPARE(QPoint(push.boxX, push.boxY), QPoint(4, 1));
+    QCOMPARE(QPoint(push.fromColumn, push.fromRow), QPoint(2, 1));
+    QCOMPARE(QPoint(push.toColumn, push.toRow), QPoint(3, 1));
+    QCOMPARE(QPoint(push.boxColumn, push.boxRow), QPoint(4, 1));
 
     const wg::MoveOutcome step = wg::tryMove(puzzle, wg::DirLeft);
     QCOMPARE(step.result, MoveResult::Stepped);
-    QCOMPARE(QPoint(step.fromX, step.fromY), QPoint(3, 1));
-    QCOMPARE(QPoint(step.toX, step.toY), QPoint(2, 1));
+    QCOMPARE(QPoint(step.fromColumn, step.fromRow), QPoint(3, 1));
+    QCOMPARE(QPoint(step.toColumn, step.toRow), QPoint(2, 1));
 }
 
 void TestMoves::solvedIgnoresEmptyTargets()

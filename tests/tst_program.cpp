@@ -143,6 +143,7 @@ private:
     QTemporaryDir m_data;
     QTemporaryDir m_config;
     QString m_oldDir;
+    wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     std::unique_ptr<wg::WindowSet> m_windows;
 };
 
@@ -166,7 +167,7 @@ void TestProgram::init()
 
 void TestProgram::start()
 {
-    m_windows = startProgram();
+    m_windows = startProgram(m_audio);
     QVERIFY(QTest::qWaitForWindowExposed(&title()));
 }
 

@@ -1,5 +1,6 @@
 // The one way failures reach the player: a guarded handler that fails stops
-// where it failed, the report shows, and the program goes on.
+// where it failed, the report shows, and the program goes on; a handler
+// connected with connectGuarded() does the same.
 
 #include "application.h"
 #include "modalwatch.h"
@@ -7,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QtTest>
+#include <memory>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -59,6 +61,19 @@ private:
     }
 };
 
+// A receiver whose handler fails half-way, as a settings setter does when the
+// system refuses a write.
+class FailingReceiver : public QObject {
+public:
+    QStringList steps;
+
+    void take(const QString &text)
+    {
+        steps << "member";
+        throw wg::Failure(text);
+    }
+};
+
 } // namespace
 
 class TestShell : public QObject {
@@ -70,6 +85,8 @@ private slots:
     void report();
     void creationHandlerFails();
     void eventHandlerFailsThroughNotify();
+    void connectedHandlerFails_data();
+    void connectedHandlerFails();
     void fixedWindowsStayNormal_data();
     void fixedWindowsStayNormal();
 };
@@ -134,6 +151,58 @@ void TestShell::eventHandlerFailsThroughNotify()
     QCOMPARE(watch.seen.size(), 3);
     QCOMPARE(watch.seen.last().text, QStringLiteral("Key handler failed."));
     QCOMPARE(watch.seen.last().title, QStringLiteral("Win Gruzon"));
+}
+
+void TestShell::connectedHandlerFails_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("member function") << "member";
+    QTest::newRow("functor with the signal's argument") << "functor";
+    QTest::newRow("functor without arguments") << "bare";
+}
+
+// The failure is reported, never leaves the signal's emission, and leaves the
+// signal's later receivers their turn; the connection ends with its receiver.
+void TestShell::connectedHandlerFails()
+{
+    QFETCH(QString, form);
+    const QString refused = QStringLiteral("Unable to write to Gruzbox.ini");
+
+    ModalWatch watch;
+    QObject sender;
+    auto receiver = std::make_unique<FailingReceiver>();
+    FailingReceiver *const r = receiver.get();
+    const auto signal = &QObject::objectNameChanged;
+    if (form == u"member") {
+        wg::connectGuarded(&sender, signal, r, &FailingReceiver::take);
+    } else if (form == u"functor") {
+        wg::connectGuarded(&sender, signal, r, [r](const QString &text) {
+            r->steps << "functor";
+            throw wg::Failure(text);
+        });
+    } else {
+        wg::connectGuarded(&sender, signal, r, [r, refused] {
+            r->steps << "bare";
+            throw wg::Failure(refused);
+        });
+    }
+    QStringList later;
+    connect(&sender, signal, r, [&later] { later << "next"; });
+
+    bool carriedOn = false;
+    sender.setObjectName(refused);
+    carriedOn = true;
+
+    QVERIFY(carriedOn);
+    QCOMPARE(r->steps, QStringList{form});
+    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(watch.seen.first().text, refused + QLatin1Char('.'));
+    QCOMPARE(watch.seen.first().title, QStringLiteral("Win Gruzon"));
+    QCOMPARE(later, QStringList{"next"});
+
+    receiver.reset();
+    sender.setObjectName(QStringLiteral("again"));
+    QCOMPARE(watch.seen.size(), 1);
 }
 
 void TestShell::fixedWindowsStayNormal_data()

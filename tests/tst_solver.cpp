@@ -25,7 +25,7 @@ namespace {
 std::pair<int, int> reference(const wg::Puzzle &start)
 {
     auto key = [](const wg::Puzzle &p) {
-        std::string k{char(p.playerX), char(p.playerY)};
+        std::string k{char(p.playerColumn), char(p.playerRow)};
         for (int i = 0; i < int(p.board.size()); ++i) {
             if (p.board[i] == wg::CellBox || p.board[i] == wg::CellBoxOnTarget)
                 k.append({char(i % wg::BoardCols), char(i / wg::BoardCols)});
@@ -207,8 +207,8 @@ void TestSolver::badInput()
         puzzle = fixture::puzzle(board);
     else {
         puzzle = fixture::puzzle(board + QStringLiteral("|5"));
-        puzzle.playerY = 0; // on the wall at (0, 0)
-        puzzle.playerX = 0;
+        puzzle.playerRow = 0; // on the wall at (0, 0)
+        puzzle.playerColumn = 0;
     }
     const wg::solver::Result r = wg::solver::solve(puzzle);
     QCOMPARE(r.verdict, Verdict::Invalid);

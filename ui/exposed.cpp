@@ -1,5 +1,7 @@
 #include "exposed.h"
 
+#include "report.h"
+
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
@@ -46,6 +48,7 @@ private:
 
 void whenExposed(QWidget *window, std::function<void()> action)
 {
+    action = [action = std::move(action)] { guarded(action); };
     window->winId(); // makes the native window, whose expose events are watched
     if (window->windowHandle()->isExposed()) {
         QTimer::singleShot(0, window, std::move(action));

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 
+#include <QObject>
 #include <QString>
 #include <exception>
 #include <utility>
@@ -27,8 +28,8 @@ void fitCaption(QMessageBox &box);
 
 // Runs one event handler. A failure leaving it ends the handler where it
 // happened and is reported; the caller carries on. Every event entry point
-// (creation handlers, slots, event overrides) goes through here, because an
-// exception must never cross Qt's own frames.
+// (creation handlers, event overrides, and through connectGuarded() slots)
+// goes through here, because an exception must never cross Qt's own frames.
 template <class Handler> void guarded(Handler &&handler) noexcept
 {
     try {
@@ -40,6 +41,42 @@ template <class Handler> void guarded(Handler &&handler) noexcept
     } catch (...) {
         reportFailure(QStringLiteral("Unknown error"));
     }
+}
+
+// The one way to connect a signal to a handler that may fail (one that can
+// throw Failure, such as the settings' setters): as QObject::connect(), with
+// the handler run through guarded(), so that its failure is reported and never
+// reaches Qt's signal delivery. The handler is a member function of
+// `receiver` or a functor run in `context`'s thread; either may take fewer
+// arguments than the signal carries. A plain connect() is for handlers that
+// never throw.
+template <class Sender, class Signal, class Receiver, class Object, class Result, class... Args>
+QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, Receiver *receiver,
+                                       Result (Object::*handler)(Args...))
+{
+    Object *object = receiver;
+    return QObject::connect(sender, signal, receiver, [object, handler](Args... args) {
+        guarded([&] { (object->*handler)(args...); });
+    });
+}
+
+namespace detail {
+template <class Sender, class Signal, class Handler, class Result, class... Args>
+QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, const QObject *context,
+                                       Handler handler, Result (Handler::*)(Args...) const)
+{
+    return QObject::connect(sender, signal, context, [handler = std::move(handler)](Args... args) {
+        guarded([&] { handler(args...); });
+    });
+}
+} // namespace detail
+
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, const QObject *context,
+                                       Handler handler)
+{
+    return detail::connectGuarded(sender, signal, context, std::move(handler),
+                                  &Handler::operator());
 }
 
 } // namespace wg

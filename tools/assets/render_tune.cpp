@@ -66,7 +66,8 @@ int main(int argc, char **argv)
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     setenv("SDL_SOUNDFONTS", argv[1], 1);
 
-    wg::MediaPlayer player;
+    wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
+    wg::MediaPlayer player(audio);
     player.setFileName(QString::fromLocal8Bit(argv[2]));
     try {
         player.open();

@@ -75,8 +75,8 @@ int score(const Puzzle &puzzle, const std::string &lurd)
 }
 
 // The column and row steps of Directions, by index.
-constexpr int Dx[4] = {Directions[0].dc, Directions[1].dc, Directions[2].dc, Directions[3].dc};
-constexpr int Dy[4] = {Directions[0].dr, Directions[1].dr, Directions[2].dr, Directions[3].dr};
+constexpr int Dc[4] = {Directions[0].dc, Directions[1].dc, Directions[2].dc, Directions[3].dc};
+constexpr int Dr[4] = {Directions[0].dr, Directions[1].dr, Directions[2].dr, Directions[3].dr};
 
 class Maker {
 public:
@@ -200,7 +200,7 @@ private:
         for (size_t i = 0; i < open.size(); ++i) {
             const int c = open[i] % m_w, r = open[i] / m_w;
             for (int d = 0; d < 4; ++d) {
-                const int nc = c + Dx[d], nr = r + Dy[d];
+                const int nc = c + Dc[d], nr = r + Dr[d];
                 if (floorAt(nc, nr) && !seen[nr * m_w + nc]) {
                     seen[nr * m_w + nc] = 1;
                     open.push_back(nr * m_w + nc);
@@ -218,7 +218,7 @@ private:
                     continue;
                 int ways = 0;
                 for (int d = 0; d < 4; ++d)
-                    ways += floorAt(c + Dx[d], r + Dy[d]);
+                    ways += floorAt(c + Dc[d], r + Dr[d]);
                 if (ways < 2)
                     return true;
             }
@@ -244,7 +244,7 @@ private:
             if (m_floor[i] && !m_target[i] && !m_box[i])
                 free.push_back(i);
         }
-        m_player = m_p.drawnBoxes ? cellIndex(m_p.layout->playerX, m_p.layout->playerY)
+        m_player = m_p.drawnBoxes ? cellIndex(m_p.layout->playerColumn, m_p.layout->playerRow)
                                   : free[rand(0, int(free.size()) - 1)];
     }
 
@@ -288,7 +288,7 @@ private:
         for (size_t i = 0; i < open.size(); ++i) {
             const int c = open[i] % m_w, r = open[i] / m_w;
             for (int d = 0; d < 4; ++d) {
-                const int nc = c + Dx[d], nr = r + Dy[d];
+                const int nc = c + Dc[d], nr = r + Dr[d];
                 const int j = nr * m_w + nc;
                 if (floorAt(nc, nr) && !m_box[j] && !seen[j]) {
                     seen[j] = 1;
@@ -313,7 +313,7 @@ private:
         for (size_t k = 0; k < open.size(); ++k) {
             const int c = open[k] % m_w, r = open[k] / m_w;
             for (int d = 0; d < 4; ++d) {
-                const int nc = c + Dx[d], nr = r + Dy[d];
+                const int nc = c + Dc[d], nr = r + Dr[d];
                 if (floorAt(nc, nr) && far[nr * m_w + nc] < 0) {
                     far[nr * m_w + nc] = far[open[k]] + 1;
                     open.push_back(nr * m_w + nc);
@@ -356,8 +356,8 @@ private:
                 for (size_t k = 0; k < s.boxes.size(); ++k) {
                     const int i = s.boxes[k], c = i % m_w, r = i / m_w;
                     for (int d = 0; d < 4; ++d) {
-                        const int pc = c + Dx[d], pr = r + Dy[d];
-                        const int qc = pc + Dx[d], qr = pr + Dy[d];
+                        const int pc = c + Dc[d], pr = r + Dr[d];
+                        const int qc = pc + Dc[d], qr = pr + Dr[d];
                         if (!floorAt(pc, pr) || !floorAt(qc, qr))
                             continue;
                         const int p = pr * m_w + pc, q = qr * m_w + qc;
@@ -442,8 +442,8 @@ private:
                     continue;
                 const int c = i % m_w, r = i / m_w;
                 for (int d = 0; d < 4; ++d) {
-                    const int pc = c + Dx[d], pr = r + Dy[d];
-                    const int qc = pc + Dx[d], qr = pr + Dy[d];
+                    const int pc = c + Dc[d], pr = r + Dr[d];
+                    const int qc = pc + Dc[d], qr = pr + Dr[d];
                     if (!floorAt(pc, pr) || !floorAt(qc, qr))
                         continue;
                     const int p = pr * m_w + pc, q = qr * m_w + qc;
@@ -466,7 +466,7 @@ private:
             const int c = pull.player % m_w, r = pull.player / m_w;
             m_box[pull.box] = 0;
             m_box[pull.player] = 1;
-            m_player = (r + Dy[pull.dir]) * m_w + (c + Dx[pull.dir]);
+            m_player = (r + Dr[pull.dir]) * m_w + (c + Dc[pull.dir]);
             lastBox = pull.player;
             lastDir = pull.dir;
         }
@@ -500,8 +500,8 @@ private:
                     puzzle.board[i] = m_box[i] ? (m_target[i] ? CellBoxOnTarget : CellBox)
                                                : (m_target[i] ? CellTarget : CellFloor);
             }
-            puzzle.playerX = m_player % m_w;
-            puzzle.playerY = m_player / m_w;
+            puzzle.playerColumn = m_player % m_w;
+            puzzle.playerRow = m_player / m_w;
             return puzzle;
         }
 
@@ -535,8 +535,8 @@ private:
                 puzzle.board[cellIndex(left + c, top + r)] = code;
             }
         }
-        puzzle.playerX = left + m_player % m_w;
-        puzzle.playerY = top + m_player / m_w;
+        puzzle.playerColumn = left + m_player % m_w;
+        puzzle.playerRow = top + m_player / m_w;
         return puzzle;
     }
 

@@ -84,13 +84,13 @@ std::optional<Puzzle> textToPuzzle(const TextLevel &level, QString *error)
         return level.rows[r][c];
     };
 
-    int players = 0, px = 0, py = 0;
+    int players = 0, playerColumn = 0, playerRow = 0;
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < int(level.rows[r].size()); ++c) {
             if (at(c, r) == '@' || at(c, r) == '+') {
                 ++players;
-                px = c;
-                py = r;
+                playerColumn = c;
+                playerRow = r;
             }
         }
     }
@@ -101,8 +101,8 @@ std::optional<Puzzle> textToPuzzle(const TextLevel &level, QString *error)
     }
 
     std::vector<uint8_t> inside(size_t(width) * height, 0);
-    std::vector<std::pair<int, int>> open{{px, py}};
-    inside[size_t(py) * width + px] = 1;
+    std::vector<std::pair<int, int>> open{{playerColumn, playerRow}};
+    inside[size_t(playerRow) * width + playerColumn] = 1;
     for (size_t i = 0; i < open.size(); ++i) {
         const auto [c, r] = open[i];
         for (const Direction step : Directions) {
@@ -150,14 +150,14 @@ std::optional<Puzzle> textToPuzzle(const TextLevel &level, QString *error)
             puzzle.board[cellIndex(left + c, top + r)] = code;
         }
     }
-    puzzle.playerX = left + px;
-    puzzle.playerY = top + py;
+    puzzle.playerColumn = left + playerColumn;
+    puzzle.playerRow = top + playerRow;
     return puzzle;
 }
 
 QByteArray levelFileText(const Puzzle &puzzle, QString *error)
 {
-    if (puzzle.at(puzzle.playerX, puzzle.playerY) != CellFloor) {
+    if (puzzle.at(puzzle.playerColumn, puzzle.playerRow) != CellFloor) {
         *error = QStringLiteral("the player starts on a target place, which a level file "
                                 "cannot hold ('5' is the player on floor)");
         return {};
@@ -165,7 +165,7 @@ QByteArray levelFileText(const Puzzle &puzzle, QString *error)
     QByteArray text;
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
-            const bool player = c == puzzle.playerX && r == puzzle.playerY;
+            const bool player = c == puzzle.playerColumn && r == puzzle.playerRow;
             text.append(player ? CellPlayer : puzzle.board[cellIndex(c, r)]);
         }
         text.append("\r\n");

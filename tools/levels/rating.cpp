@@ -25,7 +25,7 @@ void forEachPush(const Puzzle &puzzle, std::string_view lurd, OnPush push)
     for (int i = 0; i < BoardCols * BoardRows; ++i)
         if (isBoxCell(puzzle.board[i]))
             boxAt[i] = boxes++;
-    int c = puzzle.playerX, r = puzzle.playerY;
+    int c = puzzle.playerColumn, r = puzzle.playerRow;
     for (const char ch : lurd) {
         const int d = moveLetterIndex(ch);
         if (d < 0)

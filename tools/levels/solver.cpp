@@ -44,13 +44,13 @@ Map buildMap(const Puzzle &puzzle)
 {
     Map m;
     m.idOf.fill(-1);
-    const int px = puzzle.playerX, py = puzzle.playerY;
-    const char under = puzzle.at(px, py);
+    const int playerColumn = puzzle.playerColumn, playerRow = puzzle.playerRow;
+    const char under = puzzle.at(playerColumn, playerRow);
     if (under != CellFloor && under != CellTarget) {
         m.closed = false;
         m.problems.push_back(
-            onBoard(px, py)
-                ? problemAt(cellIndex(px, py),
+            onBoard(playerColumn, playerRow)
+                ? problemAt(cellIndex(playerColumn, playerRow),
                             QStringLiteral("the player does not start on floor or a target place"))
                 : Problem{-1, -1, QStringLiteral("the player's start lies off the board")});
         return m;
@@ -64,7 +64,7 @@ Map buildMap(const Puzzle &puzzle)
         m.cellOf.push_back(cell);
         open.push_back(cell);
     };
-    add(cellIndex(px, py));
+    add(cellIndex(playerColumn, playerRow));
     std::vector<uint8_t> leaks(BoardCols * BoardRows, 0);
     for (size_t i = 0; i < open.size(); ++i) {
         const int cell = open[i], c = cell % BoardCols, r = cell / BoardCols;
@@ -125,7 +125,7 @@ Map buildMap(const Puzzle &puzzle)
         if (isBoxCell(code))
             m.boxes.push_back(uint16_t(f));
     }
-    m.player = m.idOf[cellIndex(px, py)];
+    m.player = m.idOf[cellIndex(playerColumn, playerRow)];
 
     // Push distances, walking back from each target: a box at y reaches x = y + d
     // by one push when the player can stand at y - d.
