@@ -115,6 +115,7 @@ private:
     std::unique_ptr<ModalWatch> m_watch;
     std::unique_ptr<wg::WindowSet> m_windows;
     QString m_oldDir;
+    ModalGuard m_guard;
 };
 
 void TestFaults::initTestCase()
@@ -369,36 +370,69 @@ void TestFaults::levelVanishesBeforeRestart()
 void TestFaults::settingsRefusedAtStart_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("set"); // the set whose tiles are cut
-    QTest::newRow("a directory in the file's place") << "directory"
-                                                     << "1";
-    QTest::newRow("a read-only file with set 2") << "read-only"
-                                                 << "2";
+    QTest::addColumn<QByteArray>("stored"); // the read-only file's text
+    QTest::addColumn<QString>("set");       // the set whose tiles are cut
+    QTest::addColumn<bool>("musicOn");
+    QTest::addColumn<bool>("soundsOn");
+    QTest::newRow("a directory in the file's place")
+        << "directory" << QByteArray() << "1" << true << true;
+    QTest::newRow("a read-only file with set 2")
+        << "read-only" << QByteArray("[Graphics]\nSet=2\n") << "2" << true << true;
+    // A switch stored as off is written back before the tiles are cut: its
+    // refusal is reported once, and start-up goes on.
+    QTest::newRow("a read-only file, set 3, music off")
+        << "read-only" << QByteArray("[Graphics]\nSet=3\n[Audio]\nMusic=0\n") << "3" << false
+        << true;
+    QTest::newRow("a read-only file, set 2, music and sounds off")
+        << "read-only" << QByteArray("[Graphics]\nSet=2\n[Audio]\nMusic=0\nSound=0\n") << "2"
+        << false << false;
 }
 
 void TestFaults::settingsRefusedAtStart()
 {
     QFETCH(QString, how);
+    QFETCH(QByteArray, stored);
     QFETCH(QString, set);
+    QFETCH(bool, musicOn);
+    QFETCH(bool, soundsOn);
 
     if (how == "directory") {
         QVERIFY(QDir(m_config->path()).mkdir(QStringLiteral("Gruzbox.ini")));
     } else {
         // No write bit for anybody: refused for root as well.
-        writeFile(iniPath(), "[Graphics]\nSet=2\n");
+        writeFile(iniPath(), stored);
         QVERIFY(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadUser));
     }
     const Seen seen = play(1);
-    // The write-back of the set number comes after the first cut: the tiles
-    // are there, and the game plays.
+    // One report, then the rest of start-up: the tiles are there, and the game plays.
     QCOMPARE(seen.atStart, QStringList{"Unable to write to Gruzbox.ini."});
     // Reported while the windows are made, before the title window shows.
     QCOMPARE(m_watch->seen.first().windowsShown, QStringList());
     QCOMPARE(m_windows->settings().tileSet(), set);
-    QVERIFY(!tiles().image(wg::Tile::Wall).isNull());
+    QCOMPARE(m_windows->settings().isMusicOn(), musicOn);
+    QCOMPARE(m_windows->settings().areSoundsOn(), soundsOn);
+    QCOMPARE(tiles().images(), wg::cutTiles(wg::readTileStrip(wg::datafiles::tileStripFile(set))));
     QVERIFY(seen.moved);
     QVERIFY(seen.gameClosed);
     QCOMPARE(seen.onOpen + seen.onClose, QStringList());
+    if (!stored.isEmpty())
+        QCOMPARE(readFile(iniPath()), stored);
+
+    // A set chosen now is refused the same way, and shows for this run.
+    const auto setItem = [this](int row) {
+        return m_windows->optionsWindow().findChildren<QRadioButton *>().at(row);
+    };
+    const qsizetype mark = m_watch->seen.size();
+    const int other = set == "1" ? 2 : 0;
+    setItem(other)->click();
+    QCOMPARE(texts(m_watch->seen, mark), QStringList{"Unable to write to Gruzbox.ini."});
+    QVERIFY(setItem(other)->isChecked());
+    const QString chosen = wg::TileSets[size_t(other)].number.toString();
+    QCOMPARE(m_windows->settings().tileSet(), chosen);
+    QCOMPARE(tiles().images(),
+             wg::cutTiles(wg::readTileStrip(wg::datafiles::tileStripFile(chosen))));
+    if (!stored.isEmpty())
+        QCOMPARE(readFile(iniPath()), stored);
 }
 
 void TestFaults::brokenTileStrip_data()

@@ -101,6 +101,7 @@ private:
     std::unique_ptr<wg::MusicDirector> m_director;
     std::unique_ptr<wg::GameWindow> m_window;
     qint64 m_now = 0; // the game's clock, in milliseconds
+    ModalGuard m_guard;
 };
 
 void TestGameWindow::write(const QString &name, const QByteArray &bytes)

@@ -36,41 +36,6 @@ namespace {
 // One box, one push to the right solves it.
 const QByteArray TinyLevel = "11111\r\n15341\r\n11111\r\n" + QByteArray(17, '\n');
 
-// Runs `step` inside the modal loop that the next call opens: once the modal
-// window has shown, is on screen and has run what it posts on showing (a
-// level's start).
-class ModalStep : public QObject {
-public:
-    explicit ModalStep(std::function<void()> step) : m_step(std::move(step))
-    {
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *window = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Show && window && window->isWindow() && window->isModal()) {
-            qApp->removeEventFilter(this);
-            // Posted from show(), so it runs in the loop exec() enters next.
-            QTimer::singleShot(0, window, [this, window] {
-                QVERIFY(QTest::qWaitForWindowExposed(window));
-                QCoreApplication::sendPostedEvents();
-                m_step();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
-void inModal(std::function<void()> step)
-{
-    new ModalStep(std::move(step));
-}
-
 // The level whose number the keyboard's frame stands over; 0: no frame shows.
 int framedLevel(const wg::TitleWindow &title)
 {
@@ -140,6 +105,7 @@ private:
     QTemporaryDir m_config;
     QString m_oldDir;
     std::unique_ptr<wg::WindowSet> m_windows;
+    ModalGuard m_guard;
 };
 
 void TestProgram::initTestCase()
@@ -168,6 +134,7 @@ void TestProgram::start()
 
 void TestProgram::cleanup()
 {
+    finishModalSteps();
     if (wg::helpViewer())
         wg::helpViewer()->hide();
     m_windows.reset();
