@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 struct SeenBox {
@@ -21,6 +22,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool applicationModal = false;
     QWidget *parent = nullptr;
+    QWindow *owner = nullptr; // the window the box is kept above (its transient parent)
     QString defaultButton;
     QStringList windowsShown; // the other windows on screen under the box, by title
 };
@@ -41,6 +43,8 @@ public:
     void setAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
 
     QList<SeenBox> seen;
+    // Runs as each box is seen, before it is answered: what shows under it.
+    std::function<void()> beforeAnswer;
 
     // How many watches live: a box shown while none does has nobody to answer it.
     static int &watching()
@@ -65,6 +69,8 @@ private:
             s.applicationModal = box->windowModality() == Qt::ApplicationModal &&
                                  QApplication::activeModalWidget() == box;
             s.parent = box->parentWidget();
+            if (box->windowHandle())
+                s.owner = box->windowHandle()->transientParent();
             if (QAbstractButton *d = box->defaultButton())
                 s.defaultButton = d->text();
             for (QWidget *other : tops) {
@@ -74,6 +80,8 @@ private:
             }
             seen << s;
             m_answered << box;
+            if (beforeAnswer)
+                beforeAnswer();
             QAbstractButton *button = box->button(m_answer);
             if (!button)
                 button = box->buttons().value(0);
@@ -134,6 +142,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Each showing of a window counts afresh: the same window object
+        // may have been shown and hidden between two turns.
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+            watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            m_ticks = 0;
         auto *box = qobject_cast<QMessageBox *>(watched);
         if (event->type() == QEvent::Show && box && ModalWatch::watching() == 0) {
             fail(QStringLiteral("no ModalWatch answers %1").arg(describe(box)));

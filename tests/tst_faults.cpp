@@ -20,6 +20,7 @@
 #include "titlewindow.h"
 #include "windowset.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +92,7 @@ private slots:
     void levelVanishesBeforeRestart();
     void settingsRefusedAtStart_data();
     void settingsRefusedAtStart();
+    void musicSwitchedOnWithoutTitleTune();
     void brokenTileStrip_data();
     void brokenTileStrip();
     void brokenLevelFile_data();
@@ -433,6 +435,27 @@ void TestFaults::settingsRefusedAtStart()
              wg::cutTiles(wg::readTileStrip(wg::datafiles::tileStripFile(chosen))));
     if (!stored.isEmpty())
         QCOMPARE(readFile(iniPath()), stored);
+}
+
+void TestFaults::musicSwitchedOnWithoutTitleTune()
+{
+    // Music stored as off, and no title tune: checking "Музыка" reports the
+    // failed open, the box stays checked, and the setting is not written.
+    QVERIFY(QFile::remove(data(QStringLiteral("Music/respect.mid"))));
+    writeFile(iniPath(), "[Audio]\nMusic=0\n");
+    const QString titleReport = tuneReport(TitleTune);
+    m_windows = startProgram();
+    QCOMPARE(texts(m_watch->seen, 0), QStringList{titleReport});
+    const QByteArray stored = readFile(iniPath());
+    QVERIFY(stored.contains("Music=0"));
+
+    auto *musicBox = m_windows->optionsWindow().findChild<QCheckBox *>();
+    QVERIFY(musicBox && musicBox->text() == QStringLiteral("Музыка") && !musicBox->isChecked());
+    musicBox->click();
+    QCOMPARE(texts(m_watch->seen, 1), QStringList{titleReport});
+    QVERIFY(musicBox->isChecked());
+    QCOMPARE(readFile(iniPath()), stored);
+    QVERIFY(!m_windows->music().isPlaying());
 }
 
 void TestFaults::brokenTileStrip_data()

@@ -5,7 +5,9 @@
 #include "modalwatch.h"
 #include "report.h"
 
+#include <QDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QtTest>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -68,6 +70,8 @@ private slots:
     void initTestCase() { wg::setApplicationTitle(QStringLiteral("Win Gruzon")); }
     void report_data();
     void report();
+    void reportOwner_data();
+    void reportOwner();
     void creationHandlerFails();
     void eventHandlerFailsThroughNotify();
     void fixedWindowsStayNormal_data();
@@ -108,6 +112,38 @@ void TestShell::report()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY(box.applicationModal); // `other` takes no input meanwhile
     QCOMPARE(box.parent, nullptr);
+}
+
+void TestShell::reportOwner_data()
+{
+    QTest::addColumn<QString>("inUse"); // the kind of window active when the failure comes
+    QTest::newRow("a main window (the title window)") << "main";
+    QTest::newRow("a dialog (the options)") << "dialog";
+    QTest::newRow("a plain window") << "plain";
+    QTest::newRow("none") << "";
+}
+
+// Every report is kept above the window in use, whatever its kind; with none
+// in use it has no owner.
+void TestShell::reportOwner()
+{
+    QFETCH(QString, inUse);
+    std::unique_ptr<QWidget> window;
+    if (inUse == "main")
+        window = std::make_unique<QMainWindow>();
+    else if (inUse == "dialog")
+        window = std::make_unique<QDialog>();
+    else if (!inUse.isEmpty())
+        window = std::make_unique<QWidget>();
+    if (window) {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    ModalWatch watch;
+    wg::guarded([] { throw wg::Failure(QStringLiteral("Unable to write to Gruzbox.ini")); });
+    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(watch.seen.first().owner, window ? window->windowHandle() : nullptr);
 }
 
 void TestShell::creationHandlerFails()
