@@ -21,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 # What the run saw: the test's own lines, the last protocol messages and the
-# compositor's log; the about box's picture is kept.
+# compositor's log; the whole logs and the about box's picture are kept.
 fail() {
     echo "FAILED: $*" >&2
     if [ -f "$runtime/log" ]; then
@@ -32,10 +32,10 @@ fail() {
     fi
     echo "weston's log:" >&2
     tail -n 15 "$runtime/weston.log" >&2 || true
-    if [ -f "$runtime/about.png" ]; then
-        kept=$(mktemp "${TMPDIR:-/tmp}/e2e-wayland-about-XXXXXX.png")
-        cp "$runtime/about.png" "$kept" && echo "the about box: $kept" >&2
-    fi
+    # Kept in the temporary folder, which outlives the run's own.
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/e2e-wayland-XXXXXX")
+    cp "$runtime/log" "$runtime/weston.log" "$runtime/about.png" "$kept/" 2>/dev/null || true
+    echo "the whole protocol log, weston's log and the about box: $kept" >&2
     exit 1
 }
 
