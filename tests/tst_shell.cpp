@@ -63,6 +63,19 @@ private:
 
 } // namespace
 
+// The states a widget's window took, in order.
+struct StateChanges : QObject {
+    explicit StateChanges(QWidget *w) : widget(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            asked << widget->windowState();
+        return false;
+    }
+    QWidget *widget;
+    QList<Qt::WindowStates> asked;
+};
+
 class TestShell : public QObject {
     Q_OBJECT
 
@@ -200,7 +213,11 @@ void TestShell::fixedWindowsStayNormal()
         w.resize(253, 226);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The window system delivers the state later: until it has, the window
+    // is still normal, which is what a fixed window must come back to.
+    StateChanges changes(&w);
     w.windowHandle()->setWindowStates(asked);
+    QTRY_VERIFY(changes.asked.contains(asked));
     QTRY_COMPARE(w.windowState(), kept);
     QTest::qWait(50); // and it stays so
     QCOMPARE(w.windowState(), kept);
