@@ -37,12 +37,19 @@ WindowSet::~WindowSet() = default;
 
 void WindowSet::readSettingsAtStart()
 {
-    // What the game always writes at start comes back: the set number (once
-    // its strip has loaded) and each switch stored as off. A failure leaves
-    // the later steps undone.
-    m_settings->readAtStart();
+    // What the game always writes at start comes back: each switch stored as
+    // off, and the set number once its strip has loaded. A refused write is
+    // reported and start-up goes on, so the tiles are cut all the same; after
+    // one refusal the set number is not tried again (one report for one
+    // read-only file). A strip that fails writes no set number.
+    bool writable = false;
+    guarded([&] {
+        m_settings->readAtStart();
+        writable = true;
+    });
     m_tiles->load(m_settings->tileSet());
-    m_settings->writeBackTileSet();
+    if (writable)
+        m_settings->writeBackTileSet();
 }
 
 void WindowSet::wire()

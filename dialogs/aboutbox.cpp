@@ -67,8 +67,11 @@ void AboutBox::paintEvent(QPaintEvent *)
     painter.setClipping(false);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
-    // Corners (8, 5) and (318, 176), right and bottom exclusive.
-    painter.drawEllipse(QRect(QPoint(8, 5), QPoint(317, 175)));
+    // Corners (8, 5) and (318, 176), right and bottom exclusive: a green ring
+    // 8 pixels wide on the left, 9 on the right, 5 at the top and 6 at the
+    // bottom. A one-pixel pen strokes one pixel right of and below the
+    // rectangle it is given.
+    painter.drawEllipse(QRect(QPoint(8, 5), QPoint(316, 174)));
 }
 
 void AboutBox::showEvent(QShowEvent *event)

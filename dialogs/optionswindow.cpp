@@ -139,7 +139,9 @@ void OptionsWindow::buildControls()
 void OptionsWindow::chooseTileSet(int index)
 {
     const QString set = TileSets.at(index).number.toString();
-    m_settings.setTileSet(set); // stored before its strip loads
+    // Stored before its strip loads. A refused write is reported first, and
+    // the set chosen still shows for this run.
+    guarded([&] { m_settings.setTileSet(set); });
     m_tiles.load(set);
 }
 

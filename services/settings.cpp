@@ -32,9 +32,9 @@ void Settings::readAtStart()
 {
     m_tileSet = m_file.readString(GraphicsSection, TileSetKey, QStringLiteral("1"));
     m_musicOn = m_file.readBool(AudioSection, MusicKey, true);
+    m_soundsOn = m_file.readBool(AudioSection, SoundsKey, true);
     if (!m_musicOn)
         m_file.writeBool(AudioSection, MusicKey, false);
-    m_soundsOn = m_file.readBool(AudioSection, SoundsKey, true);
     if (!m_soundsOn)
         m_file.writeBool(AudioSection, SoundsKey, false);
 }

@@ -54,10 +54,10 @@ public:
     // Start-up, in two steps around the first load of the tile strip (the
     // order the options window has always had):
     //
-    // readAtStart() reads the tile set (default "1"), then music, then sounds
-    // (default on), and writes each flag that is stored as off back at once
-    // (as "0"). A refused write throws: the flag read stays, the steps after
-    // it are not done.
+    // readAtStart() reads the tile set (default "1"), music and sounds
+    // (default on), then writes each flag that is stored as off back (as
+    // "0"), music first. A refused write throws with every value read; the
+    // flag writes after it are not done.
     //
     // writeBackTileSet(), once the tile set's strip has loaded, stores
     // the tile set again as the number of its row, which creates the file
@@ -83,8 +83,9 @@ public:
     // setTileSet stores the text and writes it, even when it is the one stored
     // (a set chosen is always written, so a refused write is always
     // reported), then emits tileSetChanged if the text changed; the caller
-    // loads the new strip. After a refused write nothing is emitted: the new
-    // text stays, the strip of the old one stays loaded.
+    // loads the new strip. After a refused write nothing is emitted and the
+    // new text stays: the caller reports the refusal and loads its strip all
+    // the same, so the set chosen shows for this run.
     void setTileSet(const QString &tileSet);
     // setMusicOn and setSoundsOn do nothing for the flag they already have.
     // Otherwise they store it, emit musicChanged or soundsChanged, then write

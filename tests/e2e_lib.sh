@@ -9,8 +9,14 @@ work=$(mktemp -d)
 xvfb=""
 wm=""
 game=""
+bellwatch=""
+reported=""
 e2e_cleanup() {
+    status=$?
+    # A command that failed outside fail() shows what was seen as well.
+    [ $status -ne 0 ] && [ -z "$reported" ] && e2e_report >&2
     [ -n "$game" ] && kill "$game" 2>/dev/null || true
+    [ -n "$bellwatch" ] && kill "$bellwatch" 2>/dev/null || true
     [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -27,11 +33,29 @@ title="^Win Gruzon $(printf '%s' "$version" | sed 's/[.]/\\./g')\$"
 report='^Win Gruzon$'
 
 step() { echo "- $*"; }
-# E2E_SHOT=FILE keeps a screenshot of the screen at a failure, for a look.
 fail() {
     echo "FAILED: $*" >&2
-    [ -n "${E2E_SHOT:-}" ] && import -window root "$E2E_SHOT" 2>/dev/null
+    e2e_report >&2
     exit 1
+}
+
+# What the test saw at a failure: the visible windows, a screenshot (kept at
+# E2E_SHOT, or in the temporary folder, which outlives the test's own) and the
+# end of the game's output.
+e2e_report() {
+    reported=1
+    if [ -n "${DISPLAY:-}" ]; then
+        echo "visible windows:"
+        for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+            echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\""
+        done
+        shot=${E2E_SHOT:-$(mktemp "${TMPDIR:-/tmp}/e2e-screen-XXXXXX.png")}
+        import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
+    fi
+    if [ -s "$work/game.log" ]; then
+        echo "the game's last output:"
+        tail -n 20 "$work/game.log" | sed 's/^/  /'
+    fi
 }
 
 e2e_setup() {
@@ -77,9 +101,33 @@ short_level() {
     printf '111\r\n151\r\n111\r\n' > "$work/Levels/St$1.lev"
 }
 
+# The game's output goes to $work/game.log, shown at a failure.
 e2e_start() {
-    (cd "$work" && exec "$@") &
+    (cd "$work" && exec "$@") >>"$work/game.log" 2>&1 &
     game=$!
+}
+
+# bells_start: from now on each bell of the X server (the simple beep) adds a
+# line to $work/bells; xkbevd comes with Xvfb's keyboard tools.
+bells_start() {
+    : >"$work/bells"
+    printf 'soundDirectory=""\nsoundCmd=""\nBell() shell "echo bell >>%s"\n' "$work/bells" \
+        >"$work/xkbevd.cfg"
+    xkbevd -cfg "$work/xkbevd.cfg" >/dev/null 2>&1 &
+    bellwatch=$!
+    sleep 0.3 # listening
+}
+
+# bells: the bells rung since bells_start
+bells() { wc -l <"$work/bells"; }
+
+# rings_after N: waits up to 3 s for a bell after the first N
+rings_after() {
+    i=0
+    while [ "$(bells)" -le "$1" ]; do
+        i=$((i + 1)); [ $i -gt 30 ] && return 1
+        sleep 0.1
+    done
 }
 
 # window NAME: the id of the visible window called NAME (a regular

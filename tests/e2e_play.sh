@@ -1,7 +1,7 @@
 #!/bin/sh
 # End to end on a real X server: starts the built game in a scratch folder,
-# reveals the levels with a key press, clicks level 1, solves it with a real
-# key press, dismisses the solved notice and leaves through the exit question.
+# reveals the levels with a key press, clicks level 1, restarts it with F12
+# and with its button (each beeps), solves it with a real key press, dismisses the solved notice and leaves through the exit question.
 # With "openbox", the same under a real window manager.
 #
 # usage: e2e_play.sh PROGRAM DATA_DIR [openbox]
@@ -13,6 +13,7 @@ e2e_setup "$2" "${3:-}"
 # One box, one push to the right.
 level_file 1 11111 15341 11111
 
+bells_start
 e2e_start "$program"
 
 step "title window"
@@ -20,6 +21,14 @@ press "$title" space
 
 step "click level 1"
 click_level 1
+
+step "F12 and the restart button beep"
+rung=$(bells)
+press '^ Уровень 1$' F12
+rings_after "$rung" || fail "F12 did not beep"
+rung=$(bells)
+click '^ Уровень 1$' 661 284 # the restart button
+rings_after "$rung" || fail "the restart button did not beep"
 
 step "play it"
 press '^ Уровень 1$' Right

@@ -12,31 +12,57 @@ set -eu
 test_program=$1
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
+# A name of this run's own: runs side by side never meet.
+socket=wingruzon-test-$$
 compositor=""
 cleanup() {
     [ -n "$compositor" ] && kill "$compositor" 2>/dev/null || true
     rm -rf "$runtime"
 }
 trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
+# What the run saw: the test's own lines, the last protocol messages and the
+# compositor's log; the whole logs and the about box's picture are kept.
+fail() {
+    echo "FAILED: $*" >&2
+    if [ -f "$runtime/log" ]; then
+        echo "the test's output:" >&2
+        grep -vE '^\[ *[0-9]+\.[0-9]+\] ' "$runtime/log" | grep -v '^QWARN' | tail -n 25 >&2
+        echo "the last protocol messages:" >&2
+        grep -E '^\[ *[0-9]+\.[0-9]+\] ' "$runtime/log" | tail -n 10 >&2
+    fi
+    echo "weston's log:" >&2
+    tail -n 15 "$runtime/weston.log" >&2 || true
+    # Kept in the temporary folder, which outlives the run's own.
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/e2e-wayland-XXXXXX")
+    cp "$runtime/log" "$runtime/weston.log" "$runtime/about.png" "$kept/" 2>/dev/null || true
+    echo "the whole protocol log, weston's log and the about box: $kept" >&2
+    exit 1
+}
 
 export XDG_RUNTIME_DIR="$runtime"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-weston --backend=headless-backend.so --socket=wingruzon-test --width=1024 --height=768 \
+weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 \
     --idle-time=0 >"$runtime/weston.log" 2>&1 &
 compositor=$!
+# Ready once a client is answered with the shell and the output: the socket
+# file shows before the compositor listens on it, and long before its shell
+# is loaded.
 i=0
-until [ -S "$runtime/wingruzon-test" ]; do
-    i=$((i + 1)); [ $i -gt 100 ] && { cat "$runtime/weston.log" >&2; fail "weston did not start"; }
-    kill -0 "$compositor" 2>/dev/null || { cat "$runtime/weston.log" >&2; fail "weston ended"; }
+until WAYLAND_DISPLAY=$socket weston-info >"$runtime/globals" 2>&1 &&
+    grep -q "'xdg_wm_base'" "$runtime/globals" && grep -q "'wl_output'" "$runtime/globals"; do
+    i=$((i + 1)); [ $i -gt 100 ] && fail "weston did not start"
+    kill -0 "$compositor" 2>/dev/null || fail "weston ended"
     sleep 0.1
 done
 
 echo "- a level, the options and the about box on Qt's Wayland plugin"
-WAYLAND_DISPLAY=wingruzon-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+# The log is read once the program has ended and written all of it.
+status=0
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     WG_ABOUT_SHOT="$runtime/about.png" \
     timeout 60 "$test_program" typicalLevel optionsEnterDoesNotClose aboutBoxIsPaintedOval \
-    >"$runtime/log" 2>&1 || { grep -vE "^\[|^ " "$runtime/log" | grep -v "^#" | tail -12 >&2; fail "the test run failed"; }
+    >"$runtime/log" 2>&1 || status=$?
+[ $status -eq 0 ] || fail "the test run ended with status $status"
 grep -q '^Totals: 5 passed, 0 failed' "$runtime/log" || fail "not every case passed on Wayland"
 
 echo "- every window names the desktop file"

@@ -7,13 +7,39 @@
 // given lie outside the warehouse.
 
 #include "board.h"
+#include "failure.h"
 #include "levelfile.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTest>
+#include <utility>
 
 namespace fixture {
+
+// The text of the Failure that `action` throws, empty when it throws none.
+// Tests call what may throw through this: a Failure that leaves a test
+// function ends the whole test program, and the tests after it never run.
+template <class Action> QString failureOf(Action &&action)
+{
+    try {
+        std::forward<Action>(action)();
+    } catch (const wg::Failure &failure) {
+        return failure.text();
+    }
+    return {};
+}
+
+// The cells of a level text that must load; a refusal fails the running test.
+inline wg::Cells parsed(const QByteArray &text)
+{
+    wg::Cells cells{};
+    const QString failure = failureOf([&] { cells = wg::parseLevel(text, QStringLiteral("x")); });
+    if (!failure.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("refused: ") + failure), __FILE__, __LINE__);
+    return cells;
+}
 
 inline QByteArray levelText(const QString &rows)
 {
@@ -29,7 +55,7 @@ inline wg::Puzzle puzzle(const QString &rows)
     const qsizetype onTarget = text.indexOf('P');
     text.replace('P', '5');
     wg::Puzzle p;
-    wg::placeLevel(p, wg::parseLevel(text, QStringLiteral("fixture")));
+    wg::placeLevel(p, parsed(text));
     if (onTarget >= 0)
         p.board[wg::cellIndex(p.playerColumn, p.playerRow)] = wg::CellTarget;
     return p;

@@ -20,6 +20,7 @@
 #include "titlewindow.h"
 #include "windowset.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +92,7 @@ private slots:
     void levelVanishesBeforeRestart();
     void settingsRefusedAtStart_data();
     void settingsRefusedAtStart();
+    void musicSwitchedOnWithoutTitleTune();
     void brokenTileStrip_data();
     void brokenTileStrip();
     void brokenLevelFile_data();
@@ -119,6 +121,7 @@ private:
     wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     std::unique_ptr<wg::WindowSet> m_windows;
     QString m_oldDir;
+    ModalGuard m_guard;
 };
 
 void TestFaults::initTestCase()
@@ -373,37 +376,92 @@ void TestFaults::levelVanishesBeforeRestart()
 void TestFaults::settingsRefusedAtStart_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("set"); // the set whose tiles are cut
-    QTest::newRow("a directory in the file's place") << "directory"
-                                                     << "1";
-    QTest::newRow("a read-only file with set 2") << "read-only"
-                                                 << "2";
+    QTest::addColumn<QByteArray>("stored"); // the read-only file's text
+    QTest::addColumn<QString>("set");       // the set whose tiles are cut
+    QTest::addColumn<bool>("musicOn");
+    QTest::addColumn<bool>("soundsOn");
+    QTest::newRow("a directory in the file's place")
+        << "directory" << QByteArray() << "1" << true << true;
+    QTest::newRow("a read-only file with set 2")
+        << "read-only" << QByteArray("[Graphics]\nSet=2\n") << "2" << true << true;
+    // A switch stored as off is written back before the tiles are cut: its
+    // refusal is reported once, and start-up goes on.
+    QTest::newRow("a read-only file, set 3, music off")
+        << "read-only" << QByteArray("[Graphics]\nSet=3\n[Audio]\nMusic=0\n") << "3" << false
+        << true;
+    QTest::newRow("a read-only file, set 2, music and sounds off")
+        << "read-only" << QByteArray("[Graphics]\nSet=2\n[Audio]\nMusic=0\nSound=0\n") << "2"
+        << false << false;
 }
 
 void TestFaults::settingsRefusedAtStart()
 {
     QFETCH(QString, how);
+    QFETCH(QByteArray, stored);
     QFETCH(QString, set);
+    QFETCH(bool, musicOn);
+    QFETCH(bool, soundsOn);
 
     if (how == "directory") {
         QVERIFY(QDir(m_config->path()).mkdir(wg::datafiles::settingsFile()));
     } else {
         // No write bit for anybody: refused for root as well.
-        writeFile(iniPath(), "[Graphics]\nSet=2\n");
+        writeFile(iniPath(), stored);
         QVERIFY(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadUser));
     }
     const Seen seen = play(1);
-    // The write-back of the set number comes after the first cut: the tiles
-    // are there, and the game plays.
+    // One report, then the rest of start-up: the tiles are there, and the game plays.
     QCOMPARE(seen.atStart,
              QStringList{"Unable to write to " + wg::datafiles::settingsFile() + "."});
     // Reported while the windows are made, before the title window shows.
     QCOMPARE(m_watch->seen.first().windowsShown, QStringList());
     QCOMPARE(m_windows->settings().tileSet(), set);
-    QVERIFY(!tiles().image(wg::Tile::Wall).isNull());
+    QCOMPARE(m_windows->settings().isMusicOn(), musicOn);
+    QCOMPARE(m_windows->settings().areSoundsOn(), soundsOn);
+    QCOMPARE(tiles().images(), wg::cutTiles(wg::readTileStrip(wg::datafiles::tileStripFile(set))));
     QVERIFY(seen.moved);
     QVERIFY(seen.gameClosed);
     QCOMPARE(seen.onOpen + seen.onClose, QStringList());
+    if (!stored.isEmpty())
+        QCOMPARE(readFile(iniPath()), stored);
+
+    // A set chosen now is refused the same way, and shows for this run.
+    const auto setItem = [this](int row) {
+        return m_windows->optionsWindow().findChildren<QRadioButton *>().at(row);
+    };
+    const qsizetype mark = m_watch->seen.size();
+    const int other = set == "1" ? 2 : 0;
+    setItem(other)->click();
+    QCOMPARE(texts(m_watch->seen, mark),
+             QStringList{"Unable to write to " + wg::datafiles::settingsFile() + "."});
+    QVERIFY(setItem(other)->isChecked());
+    const QString chosen = wg::TileSets[size_t(other)].number.toString();
+    QCOMPARE(m_windows->settings().tileSet(), chosen);
+    QCOMPARE(tiles().images(),
+             wg::cutTiles(wg::readTileStrip(wg::datafiles::tileStripFile(chosen))));
+    if (!stored.isEmpty())
+        QCOMPARE(readFile(iniPath()), stored);
+}
+
+void TestFaults::musicSwitchedOnWithoutTitleTune()
+{
+    // Music stored as off, and no title tune: checking "Музыка" reports the
+    // failed open, the box stays checked, and the setting is not written.
+    QVERIFY(QFile::remove(data(QStringLiteral("Music/respect.mid"))));
+    writeFile(iniPath(), "[Audio]\nMusic=0\n");
+    const QString titleReport = tuneReport(TitleTune);
+    m_windows = startProgram();
+    QCOMPARE(texts(m_watch->seen, 0), QStringList{titleReport});
+    const QByteArray stored = readFile(iniPath());
+    QVERIFY(stored.contains("Music=0"));
+
+    auto *musicBox = m_windows->optionsWindow().findChild<QCheckBox *>();
+    QVERIFY(musicBox && musicBox->text() == QStringLiteral("Музыка") && !musicBox->isChecked());
+    musicBox->click();
+    QCOMPARE(texts(m_watch->seen, 1), QStringList{titleReport});
+    QVERIFY(musicBox->isChecked());
+    QCOMPARE(readFile(iniPath()), stored);
+    QVERIFY(!m_windows->music().isPlaying());
 }
 
 void TestFaults::brokenTileStrip_data()

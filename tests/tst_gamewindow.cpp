@@ -79,6 +79,7 @@ private slots:
     void levelFileThatCannotLoad();
     void clockTicks_data();
     void clockTicks();
+    void clockRunsAgainAfterSolvedLevel();
     void clockLabelFitsTheLocale_data();
     void clockLabelFitsTheLocale();
 
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<wg::MusicDirector> m_director;
     std::unique_ptr<wg::GameWindow> m_window;
     qint64 m_now = 0; // the game's clock, in milliseconds
+    ModalGuard m_guard;
 };
 
 void TestGameWindow::write(const QString &name, const QByteArray &bytes)
@@ -398,6 +400,25 @@ void TestGameWindow::clockTicks()
     // The next tick, within a second, shows the time since the start.
     const QString shown = wg::GameWindow::clockFormat().format(elapsed);
     QTRY_COMPARE_WITH_TIMEOUT(clockText(), shown, 3000);
+}
+
+void TestGameWindow::clockRunsAgainAfterSolvedLevel()
+{
+    write("Levels/St2.lev", "11111\r\n15341\r\n11111\r\n" + QByteArray(17, '\n'));
+    QVERIFY(m_game->chooseLevel(2));
+    QVERIFY(openLevel());
+    ModalWatch watch;
+    QTest::keyClick(m_window.get(), Qt::Key_Right); // solved: the clock stops
+    QTRY_VERIFY(!m_window->isVisible());
+    const QString stopped = clockText();
+
+    // The next level's clock runs from its own start.
+    QVERIFY(m_game->chooseLevel(1));
+    QVERIFY(openLevel());
+    QTRY_COMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
+    m_now += 65'000;
+    QTRY_COMPARE_WITH_TIMEOUT(clockText(), wg::GameWindow::clockFormat().format(65'000), 3000);
+    QVERIFY(clockText() != stopped);
 }
 
 void TestGameWindow::clockLabelFitsTheLocale_data()

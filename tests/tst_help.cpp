@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -75,6 +76,8 @@ private slots:
     void context();
     void contents();
     void partialKey();
+    void searchEnter_data();
+    void searchEnter();
     void helpOnHelp();
     void tabAfterSearch_data();
     void tabAfterSearch();
@@ -267,6 +270,10 @@ void TestHelp::keywordFilter_data()
                                    << "игр" << true;
     QTest::newRow("blanks around the typed text") << "F12"
                                                   << " f1 " << true;
+    QTest::newRow("two blanks inside the typed text") << "окно игры"
+                                                      << "окно  игры" << true;
+    QTest::newRow("a tab inside the typed text") << "окно игры"
+                                                 << "окно\tигры" << true;
     QTest::newRow("nothing typed") << "ход"
                                    << "" << true;
     QTest::newRow("only blanks typed") << "ход"
@@ -355,6 +362,22 @@ void TestHelp::contents()
     QCOMPARE(w->windowTitle(), QStringLiteral("Тест"));
     for (const char *title : {"Титул", "Игра", "Опции", "Правила"})
         QVERIFY2(page.contains(QString::fromUtf8(title)), title);
+
+    // Each link of the contents page opens its own topic, as a click on it does.
+    QList<std::pair<QString, QString>> links; // text, target
+    auto *browser = control<QTextBrowser>(*w, "page");
+    for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto f = b.begin(); !f.atEnd(); ++f) {
+            if (f.fragment().charFormat().isAnchor())
+                links.append({f.fragment().text(), f.fragment().charFormat().anchorHref()});
+        }
+    }
+    QCOMPARE(links.size(), 4);
+    for (const auto &[text, target] : links) {
+        wg::helpContents();
+        emit browser->anchorClicked(QUrl(target));
+        QCOMPARE(contentsEntries(*w).value(shownTopic(*w)), text);
+    }
 }
 
 void TestHelp::partialKey()
@@ -381,6 +404,36 @@ void TestHelp::partialKey()
     wg::helpPartialKey();
     QVERIFY(searchField(*w)->text().isEmpty());
     QCOMPARE(visibleKeywords(*w).size(), 9);
+}
+
+void TestHelp::searchEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("marked"); // the row the typed text marks
+    QTest::addColumn<int>("opened");     // Enter in the field: the marked row's topic
+    QTest::newRow("nothing typed: the first row") << ""
+                                                  << "F12" << 1;
+    QTest::newRow("two rows: the first") << "ме"
+                                         << "меню — Титул" << 0;
+    QTest::newRow("two rows of one keyword: the first") << "стрел"
+                                                        << "стрелки — Игра" << 1;
+    QTest::newRow("one row") << "муз"
+                             << "музыка" << 2;
+}
+
+void TestHelp::searchEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, marked);
+    QFETCH(int, opened);
+    wg::helpPartialKey();
+    wg::HelpViewer *w = wg::helpViewer();
+    typeSearch(*w, typed);
+    const QListWidgetItem *current = control<QListWidget>(*w, "keywordList")->currentItem();
+    QVERIFY(current);
+    QCOMPARE(current->text(), marked);
+    QTest::keyClick(searchField(*w), Qt::Key_Return);
+    QCOMPARE(shownTopic(*w), opened);
 }
 
 void TestHelp::helpOnHelp()

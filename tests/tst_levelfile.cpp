@@ -73,7 +73,7 @@ void TestLevelFile::lineBreaks_data()
 void TestLevelFile::lineBreaks()
 {
     QFETCH(QByteArray, text);
-    const wg::Cells cells = wg::parseLevel(text, "x");
+    const wg::Cells cells = fixture::parsed(text);
     const QList<QByteArray> rows = sampleRows();
     for (int r = 0; r < wg::BoardRows; ++r)
         QCOMPARE(QByteArray(cells.data() + wg::cellIndex(0, r), wg::BoardCols), rows[r]);
@@ -111,7 +111,7 @@ void TestLevelFile::rows()
     QFETCH(int, row);
     QFETCH(QByteArray, expected);
     wg::Puzzle p;
-    wg::placeLevel(p, wg::parseLevel(text, "x"));
+    wg::placeLevel(p, fixture::parsed(text));
     QCOMPARE(rowText(p, row), QString::fromLatin1(expected));
 }
 
@@ -160,7 +160,7 @@ void TestLevelFile::actionSeesEveryCellInOrder()
     wg::Puzzle p;
     QList<QPoint> order;
     QString seen;
-    const wg::Cells cells = wg::parseLevel(fixture::levelText("152"), "x");
+    const wg::Cells cells = fixture::parsed(fixture::levelText("152"));
     wg::placeLevel(p, cells, [&](int c, int r) {
         order << QPoint(c, r);
         if (r == 0 && c < 3)
@@ -187,8 +187,9 @@ void TestLevelFile::loadFromFile()
     f.close();
 
     wg::Puzzle p;
-    wg::loadLevel(p, 7);
+    const QString failure = fixture::failureOf([&] { wg::loadLevel(p, 7); });
     QDir::setCurrent(old);
+    QCOMPARE(failure, QString());
     QCOMPARE(QPoint(p.playerColumn, p.playerRow), QPoint(1, 1));
     QCOMPARE(fixture::picture(p, "1111|1531|1141"), QStringLiteral("1111|1531|1141"));
 }

@@ -36,41 +36,6 @@ namespace {
 // One box, one push to the right solves it.
 const QByteArray TinyLevel = "11111\r\n15341\r\n11111\r\n" + QByteArray(17, '\n');
 
-// Runs `step` inside the modal loop that the next call opens: once the modal
-// window has shown, is on screen and has run what it posts on showing (a
-// level's start).
-class ModalStep : public QObject {
-public:
-    explicit ModalStep(std::function<void()> step) : m_step(std::move(step))
-    {
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *window = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Show && window && window->isWindow() && window->isModal()) {
-            qApp->removeEventFilter(this);
-            // Posted from show(), so it runs in the loop exec() enters next.
-            QTimer::singleShot(0, window, [this, window] {
-                QVERIFY(QTest::qWaitForWindowExposed(window));
-                QCoreApplication::sendPostedEvents();
-                m_step();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
-void inModal(std::function<void()> step)
-{
-    new ModalStep(std::move(step));
-}
-
 // The level whose number the keyboard's frame stands over; 0: no frame shows.
 int framedLevel(const wg::TitleWindow &title)
 {
@@ -109,6 +74,8 @@ private slots:
     void missingLevelDoesNothing();
     void chooserByKeys_data();
     void chooserByKeys();
+    void levelClickButtons_data();
+    void levelClickButtons();
     void levelNumbersHaveNames();
     void tuneFollowsLevelParity_data();
     void tuneFollowsLevelParity();
@@ -145,6 +112,7 @@ private:
     QString m_oldDir;
     wg::AudioSystem m_audio{QStringLiteral(WG_AUDIO_MODULE)};
     std::unique_ptr<wg::WindowSet> m_windows;
+    ModalGuard m_guard;
 };
 
 void TestProgram::initTestCase()
@@ -173,6 +141,7 @@ void TestProgram::start()
 
 void TestProgram::cleanup()
 {
+    finishModalSteps();
     if (wg::helpViewer())
         wg::helpViewer()->hide();
     m_windows.reset();
@@ -208,11 +177,15 @@ void TestProgram::typicalLevel()
 
     ModalWatch watch;
     bool titleHiddenDuringGame = false;
+    bool tunePlayed = false;
     QString caption, tune;
+    QList<bool> musicUnderNotice;
+    watch.beforeAnswer = [&] { musicUnderNotice << music().isPlaying(); };
     inModal([&] {
         titleHiddenDuringGame = !title().isVisible();
         caption = game().windowTitle();
         tune = music().fileName();
+        tunePlayed = music().isPlaying();
         QTest::keyClick(&game(), Qt::Key_Right); // the solving push
     });
     clickLevel(title(), 1);
@@ -221,8 +194,10 @@ void TestProgram::typicalLevel()
     QVERIFY(titleHiddenDuringGame);
     QCOMPARE(caption, QStringLiteral(" Уровень 1"));
     QCOMPARE(tune, QStringLiteral(".\\Music\\waterloo.mid"));
+    QVERIFY(tunePlayed);
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().text, QStringLiteral("Уровень завершен!"));
+    QCOMPARE(musicUnderNotice, QList<bool>{false}); // the level's tune stopped with the level
     QVERIFY(!game().isVisible());
     QVERIFY(title().isVisible());
     QCOMPARE(levelNumbersShown(title()), wg::datafiles::LevelCount); // the chooser stays
@@ -260,6 +235,27 @@ void TestProgram::chooserByKeys_data()
     QTest::newRow("stops at the edges") << K{Qt::Key_Left, Qt::Key_Left, Qt::Key_Up,   Qt::Key_Down,
                                              Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left}
                                         << 21 << 0;
+    // Every edge of the 7x4 grid: a step that would leave it keeps the frame,
+    // a step that stays inside takes it to the next number that way.
+    QTest::newRow("up from 8 to 1") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 1 << 0;
+    QTest::newRow("up from 7 stays")
+        << K{Qt::Key_Down,  Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+             Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up}
+        << 7 << 0;
+    QTest::newRow("down from 21 to 28")
+        << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down}
+        << 28 << 0;
+    QTest::newRow("down from 22 stays")
+        << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 22 << 0;
+    QTest::newRow("left from 8 to 7 and on to 1")
+        << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left,
+             Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}
+        << 1 << 0;
+    QTest::newRow("right from 27 to 28, no further")
+        << K{Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Down,
+             Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+             Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}
+        << 28 << 0;
     QTest::newRow("Enter opens the framed level")
         << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return} << 2 << 2;
     QTest::newRow("keypad Enter") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << 8 << 8;
@@ -300,6 +296,31 @@ void TestProgram::chooserByKeys()
         });
         QCOMPARE(shown, 1); // the frame stands over the framed number
     }
+}
+
+void TestProgram::levelClickButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("opened"); // 0: no level opened
+    QTest::newRow("left") << int(Qt::LeftButton) << 3;
+    QTest::newRow("right") << int(Qt::RightButton) << 0;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 0;
+}
+
+void TestProgram::levelClickButtons()
+{
+    QFETCH(int, button);
+    QFETCH(int, opened);
+    start();
+    QTest::keyClick(&title(), Qt::Key_Space);
+    int started = 0;
+    connect(&game(), &wg::GameWindow::levelStarting, this, [&] {
+        started = m_windows->game().levelNumber();
+        QTimer::singleShot(0, &game(), [this] { game().close(); });
+    });
+    QTest::mouseClick(levelNumber(title(), 3), Qt::MouseButton(button));
+    QCOMPARE(started, opened);
+    QVERIFY(title().isVisible());
 }
 
 void TestProgram::levelNumbersHaveNames()
@@ -560,8 +581,23 @@ void TestProgram::aboutBoxIsPaintedOval()
     QCOMPARE(shot.size(), QSize(327, 182));
     for (const QPoint corner : {QPoint(0, 0), QPoint(326, 0), QPoint(0, 181), QPoint(326, 181)})
         QCOMPARE(qAlpha(shot.pixel(corner)), 0);
-    QCOMPARE(QColor(shot.pixel(163, 2)), wg::color::Green);  // the green ring
-    QCOMPARE(QColor(shot.pixel(163, 8)), QColor(Qt::white)); // the white ellipse
+    // The green ring around the white ellipse, on each side as wide as the
+    // ellipse's corners (8, 5) and (318, 176) leave it: the last pixel of the
+    // ring, the black outline, then white.
+    const QColor green = wg::color::Green, black = Qt::black, white = Qt::white;
+    const int midX = 163, midY = 91;
+    const QList<std::pair<QPoint, QColor>> sides{
+        {{7, midY}, green},   {{8, midY}, black},   {{9, midY}, white},   // left: 8 wide
+        {{318, midY}, green}, {{317, midY}, black}, {{316, midY}, white}, // right: 9 wide
+        {{midX, 4}, green},   {{midX, 5}, black},   {{midX, 6}, white},   // top: 5 wide
+        {{midX, 176}, green}, {{midX, 175}, black}, {{midX, 174}, white}, // bottom: 6 wide
+    };
+    for (const auto &[point, colour] : sides)
+        QVERIFY2(QColor(shot.pixel(point)) == colour,
+                 qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(QColor(shot.pixel(point)).name(), colour.name())));
     // The end-to-end run on Wayland keeps the picture for a look.
     if (const QString keep = qEnvironmentVariable("WG_ABOUT_SHOT"); !keep.isEmpty())
         QVERIFY(shot.save(keep));

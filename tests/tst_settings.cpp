@@ -117,8 +117,8 @@ void TestSettings::startUp()
 
 void TestSettings::startUpRefused()
 {
-    // Music stored as off cannot be written back: start-up stops there, with
-    // music read as off and sounds not read at all.
+    // Music stored as off cannot be written back: the write-back stops there,
+    // with every value read (music and sounds off).
     const QByteArray old = "[Graphics]\nSet=3\n[Audio]\nMusic=0\nSound=0\n";
     makeReadOnly(old);
     wg::Settings settings;
@@ -131,7 +131,7 @@ void TestSettings::startUpRefused()
     QCOMPARE(error, writeRefused());
     QCOMPARE(settings.tileSet(), QStringLiteral("3"));
     QCOMPARE(settings.isMusicOn(), false);
-    QCOMPARE(settings.areSoundsOn(), true);
+    QCOMPARE(settings.areSoundsOn(), false);
     QCOMPARE(readAll(iniPath()), old);
 }
 

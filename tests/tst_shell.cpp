@@ -6,7 +6,9 @@
 #include "modalwatch.h"
 #include "report.h"
 
+#include <QDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QtTest>
 #include <memory>
 
@@ -76,6 +78,19 @@ public:
 
 } // namespace
 
+// The states a widget's window took, in order.
+struct StateChanges : QObject {
+    explicit StateChanges(QWidget *w) : widget(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            asked << widget->windowState();
+        return false;
+    }
+    QWidget *widget;
+    QList<Qt::WindowStates> asked;
+};
+
 class TestShell : public QObject {
     Q_OBJECT
 
@@ -83,6 +98,8 @@ private slots:
     void initTestCase() { wg::setApplicationTitle(QStringLiteral("Win Gruzon")); }
     void report_data();
     void report();
+    void reportOwner_data();
+    void reportOwner();
     void creationHandlerFails();
     void eventHandlerFailsThroughNotify();
     void connectedHandlerFails_data();
@@ -127,6 +144,38 @@ void TestShell::report()
     QCOMPARE(box.parent, nullptr);
 }
 
+void TestShell::reportOwner_data()
+{
+    QTest::addColumn<QString>("inUse"); // the kind of window active when the failure comes
+    QTest::newRow("a main window (the title window)") << "main";
+    QTest::newRow("a dialog (the options)") << "dialog";
+    QTest::newRow("a plain window") << "plain";
+    QTest::newRow("none") << "";
+}
+
+// Every report is kept above the window in use, whatever its kind; with none
+// in use it has no owner.
+void TestShell::reportOwner()
+{
+    QFETCH(QString, inUse);
+    std::unique_ptr<QWidget> window;
+    if (inUse == "main")
+        window = std::make_unique<QMainWindow>();
+    else if (inUse == "dialog")
+        window = std::make_unique<QDialog>();
+    else if (!inUse.isEmpty())
+        window = std::make_unique<QWidget>();
+    if (window) {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    ModalWatch watch;
+    wg::guarded([] { throw wg::Failure(QStringLiteral("Unable to write to the file")); });
+    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(watch.seen.first().owner, window ? window->windowHandle() : nullptr);
+}
+
 void TestShell::creationHandlerFails()
 {
     ModalWatch watch;
@@ -166,7 +215,7 @@ void TestShell::connectedHandlerFails_data()
 void TestShell::connectedHandlerFails()
 {
     QFETCH(QString, form);
-    const QString refused = QStringLiteral("Unable to write to Gruzbox.ini");
+    const QString refused = QStringLiteral("Unable to write to the file");
 
     ModalWatch watch;
     QObject sender;
@@ -233,7 +282,11 @@ void TestShell::fixedWindowsStayNormal()
         w.resize(253, 226);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The window system delivers the state later: until it has, the window
+    // is still normal, which is what a fixed window must come back to.
+    StateChanges changes(&w);
     w.windowHandle()->setWindowStates(asked);
+    QTRY_VERIFY(changes.asked.contains(asked));
     QTRY_COMPARE(w.windowState(), kept);
     QTest::qWait(50); // and it stays so
     QCOMPARE(w.windowState(), kept);

@@ -4,6 +4,7 @@
 
 #include "fixtures.h"
 #include "moves.h"
+#include "rating.h"
 #include "solver.h"
 
 #include <QProcess>
@@ -73,6 +74,8 @@ private slots:
     void fileProblems_data();
     void fileProblems();
     void replayMismatch();
+    void rateReplaysTheStoredSolution_data();
+    void rateReplaysTheStoredSolution();
     void toolCheck();
     void toolSolve();
 };
@@ -255,6 +258,10 @@ void TestSolver::fileProblems_data()
     open[32 + 3] = '2';
     open[32 + 2] = '4';
     QTest::newRow("open wall") << open << "1:3 walkable cell next to the outside";
+    // The game draws 30 cells a row and drops the rest unseen.
+    QByteArray wide = exact;
+    wide.insert(32 + 30, '1');
+    QTest::newRow("a row of 31 cells") << wide << "1:30 row has 31 cells";
 }
 
 void TestSolver::fileProblems()
@@ -268,6 +275,30 @@ void TestSolver::fileProblems()
     QVERIFY2(std::any_of(lines.begin(), lines.end(),
                          [&](const QString &line) { return line.startsWith(problem); }),
              qPrintable(lines.join(QLatin1String(" / "))));
+}
+
+void TestSolver::rateReplaysTheStoredSolution_data()
+{
+    QTest::addColumn<std::optional<std::string>>("stored");
+    QTest::addColumn<bool>("trusted"); // counted as the level's solution
+    QTest::newRow("none stored") << std::optional<std::string>() << false;
+    QTest::newRow("one that solves") << std::optional<std::string>("R") << true;
+    QTest::newRow("into the wall") << std::optional<std::string>("L") << false;
+    QTest::newRow("a step letter for a push") << std::optional<std::string>("r") << false;
+    QTest::newRow("a push after the solving one") << std::optional<std::string>("RR") << false;
+    QTest::newRow("empty") << std::optional<std::string>("") << false;
+    QTest::newRow("not LURD") << std::optional<std::string>("R?") << false;
+}
+
+// rate replays a stored solution before it counts its box changes; one that
+// does not solve the level gives way to the solver's own.
+void TestSolver::rateReplaysTheStoredSolution()
+{
+    QFETCH(std::optional<std::string>, stored);
+    QFETCH(bool, trusted);
+    const wg::levels::Rating r = wg::levels::rate(fixture::puzzle("11111|15341|11111"), stored);
+    QCOMPARE(r.stored, trusted);
+    QCOMPARE(r.solution, trusted ? *stored : std::string("R"));
 }
 
 void TestSolver::replayMismatch()
