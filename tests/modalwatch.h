@@ -53,6 +53,14 @@ public:
         return count;
     }
 
+    // For a test that answers its boxes itself, while it lives.
+    struct AnsweredHere {
+        AnsweredHere() { ++watching(); }
+        ~AnsweredHere() { --watching(); }
+        AnsweredHere(const AnsweredHere &) = delete;
+        AnsweredHere &operator=(const AnsweredHere &) = delete;
+    };
+
 private:
     void poll()
     {

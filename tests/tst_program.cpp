@@ -419,6 +419,8 @@ void TestProgram::pendingExitQuestionComesBack()
         return found;
     };
     // Run inside the question's own wait; whatever is seen, Cancel ends it.
+    // The test answers the question itself, so the guard leaves it alone.
+    const ModalWatch::AnsweredHere answeredHere;
     bool answered = false;
     bool titleTookKeyboard = false;
     bool questionCameBack = false;
@@ -442,6 +444,15 @@ void TestProgram::pendingExitQuestionComesBack()
         answered = true;
     });
     step.start();
+    // A second question would wait inside the step for an answer: after
+    // 10 s every question still showing is cancelled, so the test ends.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, [&] {
+        for (QMessageBox *each : questions())
+            each->button(QMessageBox::Cancel)->click();
+    });
+    giveUp.start(10000);
     ask();
     QTRY_VERIFY(answered);
     QVERIFY(titleTookKeyboard);
