@@ -33,6 +33,13 @@ void setOwner(QWidget *window, QWidget *owner);
 // program may place its windows (X11), as keepPlace().
 void keepCentred(QWidget *window);
 
+// The program may minimise the top-level `window` («Свернуть») on every
+// window manager, though its frame shows no minimise button: every showing
+// on X11 allows the minimise function in the window's Motif hints, which Qt
+// writes from the window flags and so forbids for a window without the
+// button. Elsewhere (Wayland) the request is never refused for that reason.
+void keepMinimizable(QWidget *window);
+
 // After a change of `window`'s state: a top-level window of fixed size that
 // was maximised or made full screen goes back to its normal state. Where the
 // compositor draws no title bars (Wayland without server-side decorations),
