@@ -244,6 +244,24 @@ private:
     std::optional<QPoint> m_lastPlace; // none until the window first hides
 };
 
+// Qt tells an X11 window manager the owner of a dialog as the dialog maps:
+// one on screen that changes its owner tells it here.
+void tellOwnerNow(QWidget *window, QWindow *owner)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->isVisible())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    if (owner) {
+        const auto ownerId = xcb_window_t(owner->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    } else {
+        xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(connection);
+}
+
 } // namespace
 
 void setOwner(QWidget *window, QWidget *owner)
@@ -256,6 +274,7 @@ void setOwner(QWidget *window, QWidget *owner)
         parent = owner->windowHandle();
     }
     window->winId();
+    tellOwnerNow(window, parent);
     window->windowHandle()->setTransientParent(parent);
     // The owner's native window may be made again later, and a bare X server
     // keeps no window above another: raised as it maps, every time. A window

@@ -19,7 +19,9 @@ void keepPlace(QWidget *window);
 // Names `owner` as the transient parent of the top-level `window`, without
 // making it the window's parent widget: the window system keeps the window
 // above its owner (X11 and Wayland), so a modal window never disappears
-// behind the window it blocks. Null `owner`: none. Every showing of `window`
+// behind the window it blocks. Qt tells an X11 window manager the owner of
+// a dialog only, as the dialog maps; a window on screen is given its new
+// owner there at once. Null `owner`: none. Every showing of `window`
 // also raises it as it maps, so it stands above its owner where no window
 // manager keeps it there: a bare X server stacks windows in the order their
 // native windows were made, whatever their owners.
