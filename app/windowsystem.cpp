@@ -57,7 +57,7 @@ bool compositorOffersDecorations()
 void chooseWindowSystem()
 {
     if (runThroughXWayland(desktopFacts(), compositorOffersDecorations))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland"); // Wayland still where X does not answer
 }
 
 } // namespace wg

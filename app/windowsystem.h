@@ -34,8 +34,8 @@ DesktopFacts desktopFacts();
 // False when it cannot be reached.
 bool compositorOffersDecorations();
 
-// Sets QT_QPA_PLATFORM to xcb where runThroughXWayland() says so. Called
-// before the application object is made.
+// Sets QT_QPA_PLATFORM to xcb, then wayland, where runThroughXWayland() says
+// so. Called before the application object is made.
 void chooseWindowSystem();
 
 } // namespace wg
