@@ -449,8 +449,8 @@ void TestFaults::musicSwitchedOnWithoutTitleTune()
     // failed open, the box stays checked, and the setting is not written.
     QVERIFY(QFile::remove(data(QStringLiteral("Music/respect.mid"))));
     writeFile(iniPath(), "[Audio]\nMusic=0\n");
-    const QString titleReport = tuneReport(TitleTune);
-    m_windows = startProgram();
+    const QString titleReport = tuneReport(m_audio, TitleTune);
+    m_windows = startProgram(m_audio);
     QCOMPARE(texts(m_watch->seen, 0), QStringList{titleReport});
     const QByteArray stored = readFile(iniPath());
     QVERIFY(stored.contains("Music=0"));
