@@ -423,12 +423,10 @@ void TestProgram::pendingExitQuestionComesBack()
     bool titleTookKeyboard = false;
     bool questionCameBack = false;
     qsizetype asked = 0;
-    QTimer step;
-    step.setInterval(5);
-    connect(&step, &QTimer::timeout, this, [&] {
+    ModalWatch watch(QMessageBox::Cancel);
+    watch.beforeAnswer = [&] {
         if (questions().isEmpty())
             return;
-        step.stop();
         QMessageBox *question = questions().first();
         // The player clicks the title window, which covers the question.
         title().activateWindow();
@@ -438,10 +436,8 @@ void TestProgram::pendingExitQuestionComesBack()
         questionCameBack =
             QTest::qWaitFor([&] { return QApplication::activeWindow() == question; });
         asked = questions().size();
-        question->button(QMessageBox::Cancel)->click();
         answered = true;
-    });
-    step.start();
+    };
     ask();
     QTRY_VERIFY(answered);
     QVERIFY(titleTookKeyboard);
