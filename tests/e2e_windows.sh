@@ -26,6 +26,17 @@ place() {
     xwininfo -id "$id" |
         awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
 }
+# back_in_place WHAT NAME BEFORE: the window called NAME comes back to
+# BEFORE once the window manager has shown it again (openbox animates a
+# restore: until it ends the window stands elsewhere)
+back_in_place() {
+    i=0
+    until now=$(place "$2") && [ "$now" = "$3" ]; do
+        i=$((i + 1)); [ $i -gt 50 ] && break
+        sleep 0.1
+    done
+    same_place "$1" "$3" "$now"
+}
 same_place() { # WHAT BEFORE AFTER
     echo "  $1: $2 then $3"
     [ "$2" = "$3" ] || fail "$1 moved from $2 to $3"
@@ -130,7 +141,7 @@ before=$(place '^ Уровень 1$')
 click '^ Уровень 1$' 662 354 # its "Свернуть" button
 wait_iconic "$gamewin"
 restore "$gamewin"
-same_place "the game window, minimised and restored" "$before" "$(place '^ Уровень 1$')"
+back_in_place "the game window, minimised and restored" '^ Уровень 1$' "$before"
 press '^ Уровень 1$' Escape
 gone '^ Уровень 1$'
 click_level 1
@@ -145,7 +156,7 @@ menu_keys Down sh -c "xprop -id $(window "$title") WM_STATE | grep -q Iconic"
 titlewin=$(xdotool search --name "$title" | tail -n 1)
 restore "$titlewin"
 wait_normal "$title"
-same_place "the title window, minimised and restored" "$before" "$(place "$title")"
+back_in_place "the title window, minimised and restored" "$title" "$before"
 press "$title" Left # the frame from level 2 to level 1
 press "$title" space
 window '^ Уровень 1$' >/dev/null
