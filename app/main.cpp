@@ -4,6 +4,7 @@
 #include "help.h"
 #include "report.h"
 #include "windowset.h"
+#include "windowsystem.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -13,6 +14,9 @@
 
 int main(int argc, char **argv)
 {
+    // X11 through XWayland where the compositor would leave the title bars
+    // to Qt; decided before the application object takes its platform.
+    wg::chooseWindowSystem();
     // Pixel art stays sharp on a high-density screen: whole scale factors only.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);

@@ -80,6 +80,7 @@ TitleWindow::TitleWindow(Game &game, MusicDirector &music, QWidget *parent)
     buildControls();
     buildMenu();
     keepPlace(this);
+    keepMinimizable(this); // «Свернуть»
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TitleWindow::commitData);
 }
 

@@ -96,6 +96,7 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
     setFixedSize(711, 418);
     setFocusPolicy(Qt::StrongFocus);
     keepPlace(this);
+    keepMinimizable(this); // its «Свернуть» button
 
     m_boardView = new BoardView(game.puzzle(), tiles, this);
     m_boardView->move(11, 9);

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The help on a real X server, used as a player would: F1 on the title screen
 # opens it, a click opens level 1 (a modal window), and the help, still on
-# screen, must take a click, keys and Esc while the level stays open. Under
-# a real window manager (openbox), as on a desktop.
+# screen, must take a click, keys and Esc while the level stays open. Its
+# owner for the window manager is the window it was asked from. Under a real
+# window manager (openbox), as on a desktop.
 #
 # usage: e2e_help.sh PROGRAM DATA_DIR
 set -eu
@@ -24,14 +25,25 @@ step "F1 on the title screen opens the help"
 press "$title" F1
 helpWindow=$(window "$help")
 
+# owned_by NAME: the help's owner for the window manager (WM_TRANSIENT_FOR)
+# is the window called NAME, so that a tiling one keeps it above that window
+owned_by() {
+    owner=$(xprop -id "$(window "$help")" WM_TRANSIENT_FOR | sed -n 's/.*# //p')
+    expected=$(window "$1")
+    [ -n "$owner" ] && [ "$(printf '%d' "$owner")" = "$expected" ] ||
+        fail "the help's owner is \"${owner:-none}\", not the window $expected ($1)"
+}
+owned_by "$title"
+
 # The help carries the program's icon, as the title window does.
 icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | md5sum; }
 [ "$(icon "$helpWindow")" = "$(icon "$(window "$title")")" ] ||
     fail "the help window's icon is not the program's"
 
 step "click level 1: the level opens, the help stays"
-# The player brings the title window forward, as a click on it would.
-xdotool windowraise "$(window "$title")"
+# The help stays above the title window, its owner: the player moves it
+# aside, below the title window's level numbers.
+xdotool windowmove --sync "$helpWindow" 0 540
 click_level 1
 window "$level" >/dev/null
 window "$help" >/dev/null
@@ -48,6 +60,10 @@ press "$help" Down
 press "$help" Return
 [ "$(picture "$help")" != "$clicked" ] || fail "the help ignored keys under the level"
 
+step "F1 in the level while the help shows: the level becomes its owner"
+press "$level" F1
+owned_by "$level"
+
 step "Esc closes the help; the level is still open"
 press "$help" Escape
 gone "$help" || fail "the help did not close under the level"
@@ -56,6 +72,7 @@ window "$level" >/dev/null
 step "F1 in the level opens the help again; its close box closes it"
 press "$level" F1
 window "$help" >/dev/null
+owned_by "$level"
 close_box "$help"
 gone "$help" || fail "the help's close box did nothing under the level"
 window "$level" >/dev/null

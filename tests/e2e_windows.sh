@@ -3,8 +3,9 @@
 # new player meets them: the title window back, shown and normal, after a
 # level whatever happened to it before; every window opening again where it
 # was last (the window manager's frame is not taken for its place); message
-# boxes wide enough for their captions; and a level chosen and played with
-# the keyboard only.
+# boxes wide enough for their captions; «Свернуть» allowed by the windows'
+# hints, without a minimise button, and restoring to the same place; and a
+# level chosen and played with the keyboard only.
 #
 # usage: e2e_windows.sh PROGRAM DATA_DIR
 set -eu
@@ -24,6 +25,17 @@ place() {
     id=$(window "$1") || fail "no window $1"
     xwininfo -id "$id" |
         awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
+}
+# back_in_place WHAT NAME BEFORE: the window called NAME comes back to
+# BEFORE once the window manager has shown it again (openbox animates a
+# restore: until it ends the window stands elsewhere)
+back_in_place() {
+    i=0
+    until now=$(place "$2") && [ "$now" = "$3" ]; do
+        i=$((i + 1)); [ $i -gt 50 ] && break
+        sleep 0.1
+    done
+    same_place "$1" "$3" "$now"
 }
 same_place() { # WHAT BEFORE AFTER
     echo "  $1: $2 then $3"
@@ -45,6 +57,22 @@ wait_iconic() { # ID
         i=$((i + 1)); [ $i -gt 50 ] && fail "window $1 is not minimised"
         sleep 0.1
     done
+}
+# minimizable ID: the window's Motif hints let the window manager minimise
+# it (the function 0x8 allowed, or all functions) though its frame shows no
+# minimise button (decoration 0x20): mutter and weston's X window manager
+# refuse «Свернуть» to a window whose hints forbid it.
+minimizable() {
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
+    echo "  _MOTIF_WM_HINTS of $1: $hints"
+    flags=$(echo "$hints" | cut -d, -f1)
+    functions=$(echo "$hints" | cut -d, -f2)
+    decorations=$(echo "$hints" | cut -d, -f3)
+    [ -n "$functions" ] || fail "window $1 has no Motif hints"
+    [ $((flags & 1)) -eq 0 ] || [ $((functions & 0x9)) -ne 0 ] ||
+        fail "the Motif hints of window $1 forbid minimising it ($hints)"
+    [ $((flags & 2)) -ne 0 ] && [ $((decorations & 0x21)) -eq 0 ] ||
+        fail "the frame of window $1 may show a minimise button ($hints)"
 }
 # fits_caption NAME CAPTION: openbox (its default theme, "sans" bold 8 pt)
 # centres the caption in the title bar, with the window's three buttons and
@@ -108,9 +136,12 @@ same_place "the game window, after the player moved it" "$moved" "$(place '^ У�
 
 step "the game window minimised, restored, left: it opens normal the next time"
 gamewin=$(window '^ Уровень 1$')
+minimizable "$gamewin"
+before=$(place '^ Уровень 1$')
 click '^ Уровень 1$' 662 354 # its "Свернуть" button
 wait_iconic "$gamewin"
 restore "$gamewin"
+back_in_place "the game window, minimised and restored" '^ Уровень 1$' "$before"
 press '^ Уровень 1$' Escape
 gone '^ Уровень 1$'
 click_level 1
@@ -119,10 +150,13 @@ press '^ Уровень 1$' Escape
 gone '^ Уровень 1$'
 
 step "the title window minimised from its menu and restored comes back after a level"
+minimizable "$(window "$title")"
+before=$(place "$title")
 menu_keys Down sh -c "xprop -id $(window "$title") WM_STATE | grep -q Iconic"
 titlewin=$(xdotool search --name "$title" | tail -n 1)
 restore "$titlewin"
 wait_normal "$title"
+back_in_place "the title window, minimised and restored" "$title" "$before"
 press "$title" Left # the frame from level 2 to level 1
 press "$title" space
 window '^ Уровень 1$' >/dev/null

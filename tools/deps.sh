@@ -16,6 +16,8 @@ packages() {
         echo libfluidsynth-dev timgm6mb-soundfont
         # the X11 window hints Qt leaves stale (ui/windowplace.cpp)
         echo libxcb1-dev
+        # the Wayland compositor asked at start whether it draws title bars
+        echo libwayland-dev
         # the font the windows were laid out for; Qt's own OK/Cancel in Russian
         echo fonts-liberation2 qt6-translations-l10n
         ;;
@@ -23,8 +25,9 @@ packages() {
         # the end-to-end tests: an X server, a window manager, key presses,
         # window properties and pictures; the font openbox's title bars use
         echo xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
-        # the Wayland run: Qt's Wayland plugin and a headless compositor
-        echo qt6-wayland weston
+        # the Wayland runs: Qt's Wayland plugin, a headless compositor and
+        # its X server
+        echo qt6-wayland weston xwayland
         # install_layout validates the desktop entry and the metainfo
         echo desktop-file-utils appstream
         ;;

@@ -62,8 +62,8 @@ void present(HelpViewer *viewer)
     if (!asker || !asker->isVisible())
         asker = state().owner;
     const bool overAsker = asker && asker->isVisible();
-    // Its owner, too: a compositor places and stacks the viewer with it
-    // (Wayland); the X11 window manager is not told (see followModalWindow).
+    // Its owner, too: the window manager or compositor keeps the viewer
+    // above it.
     if (overAsker)
         setOwner(viewer, asker);
     if (!viewer->isVisible() && !viewer->testAttribute(Qt::WA_Moved)) {
@@ -164,7 +164,12 @@ const char *const HelpOnHelpHtml = R"(
 
 } // namespace
 
-HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
+// A dialog for the window system, with a window's buttons: Qt names an X11
+// window's owner (WM_TRANSIENT_FOR) only for a dialog, and a tiling window
+// manager floats a dialog above its owner where it would tile a window.
+HelpViewer::HelpViewer(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Справка"));
     resize(720, 480);
@@ -241,10 +246,9 @@ bool HelpViewer::event(QEvent *event)
 // Qt blocks input to every window outside the family of an application-modal
 // window, and a window's family, for Qt, includes the windows whose transient
 // parent is in it. So once a modal window blocks the viewer, the viewer names
-// that window as its transient parent and Qt unblocks it at once. The link is
-// Qt's own on X11, where the window system is told of a transient parent only
-// for dialogs, so the viewer stays a window of its own there (task bar,
-// stacking); a Wayland compositor is told, and keeps it above that window.
+// that window as its transient parent and Qt unblocks it at once. The window
+// system learns of it at the viewer's next showing; until then the window the
+// help was asked from stays its owner there.
 void HelpViewer::followModalWindow()
 {
     QWindow *handle = windowHandle();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <qguiapplication_platform.h>
+#include <string_view>
 #include <xcb/xcb.h>
 
 namespace wg {
@@ -62,6 +63,50 @@ void clearIconicHint(QWidget *window)
     free(reply);
 }
 
+xcb_atom_t internAtom(xcb_connection_t *connection, std::string_view name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// Qt writes the Motif hints from the window flags, and a window without a
+// minimise button gets hints that forbid minimising it too: mutter and
+// weston's X window manager then refuse the program's own request («Свернуть»).
+// The minimise function is allowed here, before the window maps; the
+// decorations are left alone, so the frame still shows no minimise button.
+void allowMinimizeFunction(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    static const xcb_atom_t motifHints = internAtom(connection, "_MOTIF_WM_HINTS");
+    if (motifHints == XCB_ATOM_NONE)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    // flags, functions, decorations, input mode, status
+    constexpr uint32_t FunctionsGiven = 1u << 0;
+    constexpr uint32_t AllFunctions = 1u << 0;
+    constexpr uint32_t MinimizeFunction = 1u << 3;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, motifHints, motifHints, 0, 5), nullptr);
+    if (!reply)
+        return;
+    if (reply->format == 32 && reply->value_len == 5) {
+        std::array<uint32_t, 5> hints{};
+        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply)), hints.size(),
+                    hints.begin());
+        if ((hints[0] & FunctionsGiven) && !(hints[1] & (AllFunctions | MinimizeFunction))) {
+            hints[1] |= MinimizeFunction;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motifHints, motifHints, 32,
+                                uint32_t(hints.size()), hints.data());
+        }
+    }
+    free(reply);
+}
+
 // The frame the window manager has put around `window`, as it tells
 // (_NET_FRAME_EXTENTS); none when it tells nothing. Read from the server:
 // Qt's own idea of a frame may still be unset while the window is mapped.
@@ -69,14 +114,7 @@ std::optional<QMargins> frameExtents(xcb_connection_t *connection, const QWidget
 {
     if (!window->testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    static const xcb_atom_t extents = [connection] {
-        constexpr char Name[] = "_NET_FRAME_EXTENTS";
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof Name - 1, Name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    }();
+    static const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
     if (extents == XCB_ATOM_NONE)
         return std::nullopt;
     xcb_get_property_reply_t *reply =
@@ -206,6 +244,24 @@ private:
     std::optional<QPoint> m_lastPlace; // none until the window first hides
 };
 
+// Qt tells an X11 window manager the owner of a dialog as the dialog maps:
+// one on screen that changes its owner tells it here.
+void tellOwnerNow(QWidget *window, QWindow *owner)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->isVisible())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    if (owner) {
+        const auto ownerId = xcb_window_t(owner->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    } else {
+        xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(connection);
+}
+
 } // namespace
 
 void setOwner(QWidget *window, QWidget *owner)
@@ -218,6 +274,7 @@ void setOwner(QWidget *window, QWidget *owner)
         parent = owner->windowHandle();
     }
     window->winId();
+    tellOwnerNow(window, parent);
     window->windowHandle()->setTransientParent(parent);
     // The owner's native window may be made again later, and a bare X server
     // keeps no window above another: raised as it maps, every time. A window
@@ -230,6 +287,11 @@ void keepCentred(QWidget *window)
     if (!mayPlaceWindows())
         return;
     ShowHook::install(window, "keptCentred", [window] { window->move(centredOnScreen(window)); });
+}
+
+void keepMinimizable(QWidget *window)
+{
+    ShowHook::install(window, "keptMinimizable", [window] { allowMinimizeFunction(window); });
 }
 
 void keepNormalIfFixed(QWidget *window)

@@ -19,7 +19,9 @@ void keepPlace(QWidget *window);
 // Names `owner` as the transient parent of the top-level `window`, without
 // making it the window's parent widget: the window system keeps the window
 // above its owner (X11 and Wayland), so a modal window never disappears
-// behind the window it blocks. Null `owner`: none. Every showing of `window`
+// behind the window it blocks. Qt tells an X11 window manager the owner of
+// a dialog only, as the dialog maps; a window on screen is given its new
+// owner there at once. Null `owner`: none. Every showing of `window`
 // also raises it as it maps, so it stands above its owner where no window
 // manager keeps it there: a bare X server stacks windows in the order their
 // native windows were made, whatever their owners.
@@ -32,6 +34,13 @@ void setOwner(QWidget *window, QWidget *owner);
 // is none where no window shows one (no window manager). Only where the
 // program may place its windows (X11), as keepPlace().
 void keepCentred(QWidget *window);
+
+// The program may minimise the top-level `window` («Свернуть») on every
+// window manager, though its frame shows no minimise button: every showing
+// on X11 allows the minimise function in the window's Motif hints, which Qt
+// writes from the window flags and so forbids for a window without the
+// button. Elsewhere (Wayland) the request is never refused for that reason.
+void keepMinimizable(QWidget *window);
 
 // After a change of `window`'s state: a top-level window of fixed size that
 // was maximised or made full screen goes back to its normal state. Where the

@@ -1,0 +1,99 @@
+#!/bin/sh
+# The window system the game chooses on a Wayland desktop whose compositor
+# leaves the title bars to the program: weston, headless (it runs as root as
+# CI does), with its XWayland. Started without QT_QPA_PLATFORM, the game asks
+# the compositor, finds no server-side decorations and opens its title window
+# as an X11 window on weston's X display, which weston's window manager
+# frames; it makes no Wayland window of its own. With QT_QPA_PLATFORM=wayland,
+# the player's choice, it stays on Qt's Wayland plugin, and so it does when
+# the X display does not answer.
+#
+# usage: e2e_xwayland.sh PROGRAM DATA_DIR
+set -eu
+program=$1
+. "$(dirname "$0")/e2e_lib.sh"
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+# A name of this run's own: runs side by side never meet.
+socket=wingruzon-xwayland-$$
+compositor=""
+cleanup() {
+    status=$?
+    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null || true
+    [ $status -ne 0 ] && [ -f "$runtime/weston.log" ] && {
+        echo "weston's log:"
+        tail -n 15 "$runtime/weston.log"
+    } >&2
+    rm -rf "$runtime"
+    (exit $status)
+    e2e_cleanup
+}
+trap cleanup EXIT
+
+cp -r "$2"/. "$work/"
+export XDG_RUNTIME_DIR="$runtime"
+export XDG_CONFIG_HOME="$work/config"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 \
+    --idle-time=0 --xwayland >"$runtime/weston.log" 2>&1 &
+compositor=$!
+# Ready once a client is answered with the shell and the output (the socket
+# file shows long before) and weston names the X display it listens on.
+i=0
+until WAYLAND_DISPLAY=$socket weston-info >"$runtime/globals" 2>&1 &&
+    grep -q "'xdg_wm_base'" "$runtime/globals" && grep -q "'wl_output'" "$runtime/globals" &&
+    grep -q 'xserver listening on display' "$runtime/weston.log"; do
+    i=$((i + 1)); [ $i -gt 100 ] && fail "weston did not start with XWayland"
+    kill -0 "$compositor" 2>/dev/null || fail "weston ended"
+    sleep 0.1
+done
+grep -q "'zxdg_decoration_manager_v1'" "$runtime/globals" &&
+    fail "this weston offers server-side decorations: nothing to choose"
+export WAYLAND_DISPLAY="$socket"
+export DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" | tail -n 1)
+# XWayland starts with its first client; weston's window manager follows.
+i=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    i=$((i + 1)); [ $i -gt 150 ] && fail "weston's X window manager did not start on $DISPLAY"
+    sleep 0.1
+done
+
+# toplevels: the Wayland windows the game made, as its protocol log says
+toplevels() { grep -c 'xdg_toplevel@[0-9]*\.set_title(' "$work/game.log" || true; }
+
+step "no QT_QPA_PLATFORM: the title window is an X11 window on weston's X display"
+e2e_start env WAYLAND_DEBUG=1 "$program"
+w=$(window "$title") || fail "no X11 title window on $DISPLAY"
+grep -q "zxdg_decoration_manager_v1\|wl_registry" "$work/game.log" ||
+    fail "the game did not ask the compositor"
+[ "$(toplevels)" -eq 0 ] || fail "the game made $(toplevels) Wayland windows besides"
+xprop -id "$w" WM_CLASS | grep -q '"wingruzon"' || fail "the X11 window is not the game's: $(xprop -id "$w" WM_CLASS)"
+
+# wayland_title: waits for the game's Wayland title window
+wayland_title() {
+    i=0
+    until grep -q "xdg_toplevel@[0-9]*\.set_title(\"Win Gruzon $version\")" "$work/game.log"; do
+        i=$((i + 1)); [ $i -gt 100 ] && fail "no Wayland title window"
+        kill -0 "$game" 2>/dev/null || fail "the game ended"
+        sleep 0.1
+    done
+}
+stop_game() {
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=""
+    : >"$work/game.log"
+}
+stop_game
+
+step "QT_QPA_PLATFORM=wayland: the player's choice, a Wayland window"
+e2e_start env WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$program"
+wayland_title
+xdotool search --name "$title" >/dev/null 2>&1 && fail "the game made an X11 title window too"
+stop_game
+
+step "an X display that does not answer: a Wayland window all the same"
+e2e_start env WAYLAND_DEBUG=1 DISPLAY=:9999 "$program"
+wayland_title
+echo "passed"
