@@ -31,38 +31,6 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// Qt's X11 window sets the initial state "iconic" in the window's hints
-// when it is minimised and never clears it, so every later showing maps the
-// window minimised, though Qt then counts it as normal. Cleared here before
-// the window maps.
-void clearIconicHint(QWidget *window)
-{
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
-        return;
-    const auto id = xcb_window_t(window->winId());
-    // WM_HINTS: flags, input, initial state, then six fields kept as they are.
-    constexpr uint32_t StateHint = 1u << 1;
-    constexpr uint32_t NormalState = 1;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
-        nullptr);
-    if (!reply)
-        return;
-    if (reply->format == 32 && xcb_get_property_value_length(reply) >= int(3 * sizeof(uint32_t))) {
-        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply));
-        std::array<uint32_t, 9> hints{};
-        const auto count = std::min<std::size_t>(hints.size(), reply->value_len);
-        std::copy_n(values, count, hints.begin());
-        if ((hints[0] & StateHint) && hints[2] != NormalState) {
-            hints[2] = NormalState;
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS,
-                                XCB_ATOM_WM_HINTS, 32, uint32_t(count), hints.data());
-        }
-    }
-    free(reply);
-}
-
 xcb_atom_t internAtom(xcb_connection_t *connection, std::string_view name)
 {
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
@@ -70,6 +38,50 @@ xcb_atom_t internAtom(xcb_connection_t *connection, std::string_view name)
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return atom;
+}
+
+// Reads the first N 32-bit words of the property `atom` (of its own type) of
+// the X11 window of `window`, at least `least` of them, and writes them back
+// when `edit` says it changed them. Nothing where the program is not on X11,
+// the native window is not made yet, or the property is shorter.
+template <std::size_t N, class Edit>
+void editHints(QWidget *window, xcb_atom_t atom, std::size_t least, Edit edit)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || atom == XCB_ATOM_NONE || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto id = xcb_window_t(window->winId());
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, atom, atom, 0, N), nullptr);
+    if (!reply)
+        return;
+    if (reply->format == 32 && reply->value_len >= least) {
+        std::array<uint32_t, N> hints{};
+        const auto count = std::min<std::size_t>(N, reply->value_len);
+        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply)), count,
+                    hints.begin());
+        if (edit(hints))
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom, atom, 32,
+                                uint32_t(count), hints.data());
+    }
+    free(reply);
+}
+
+// Qt's X11 window sets the initial state "iconic" in the window's hints
+// when it is minimised and never clears it, so every later showing maps the
+// window minimised, though Qt then counts it as normal. Cleared here before
+// the window maps.
+void clearIconicHint(QWidget *window)
+{
+    // WM_HINTS: flags, input, initial state, then six fields kept as they are.
+    constexpr uint32_t StateHint = 1u << 1;
+    constexpr uint32_t NormalState = 1;
+    editHints<9>(window, XCB_ATOM_WM_HINTS, 3, [](std::array<uint32_t, 9> &hints) {
+        if (!(hints[0] & StateHint) || hints[2] == NormalState)
+            return false;
+        hints[2] = NormalState;
+        return true;
+    });
 }
 
 // Qt writes the Motif hints from the window flags, and a window without a
@@ -80,31 +92,19 @@ xcb_atom_t internAtom(xcb_connection_t *connection, std::string_view name)
 void allowMinimizeFunction(QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
-    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+    if (!connection)
         return;
     static const xcb_atom_t motifHints = internAtom(connection, "_MOTIF_WM_HINTS");
-    if (motifHints == XCB_ATOM_NONE)
-        return;
-    const auto id = xcb_window_t(window->winId());
     // flags, functions, decorations, input mode, status
     constexpr uint32_t FunctionsGiven = 1u << 0;
     constexpr uint32_t AllFunctions = 1u << 0;
     constexpr uint32_t MinimizeFunction = 1u << 3;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, motifHints, motifHints, 0, 5), nullptr);
-    if (!reply)
-        return;
-    if (reply->format == 32 && reply->value_len == 5) {
-        std::array<uint32_t, 5> hints{};
-        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply)), hints.size(),
-                    hints.begin());
-        if ((hints[0] & FunctionsGiven) && !(hints[1] & (AllFunctions | MinimizeFunction))) {
-            hints[1] |= MinimizeFunction;
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motifHints, motifHints, 32,
-                                uint32_t(hints.size()), hints.data());
-        }
-    }
-    free(reply);
+    editHints<5>(window, motifHints, 5, [](std::array<uint32_t, 5> &hints) {
+        if (!(hints[0] & FunctionsGiven) || (hints[1] & (AllFunctions | MinimizeFunction)))
+            return false;
+        hints[1] |= MinimizeFunction;
+        return true;
+    });
 }
 
 // The frame the window manager has put around `window`, as it tells
