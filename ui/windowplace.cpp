@@ -182,17 +182,17 @@ std::optional<QMargins> askedFrame(xcb_connection_t *connection, const QWidget *
     return std::nullopt;
 }
 
-// The frame the window manager will put around `window`: the one it names
-// when asked, else the one it has put around the program's windows on
-// screen, its owner's first. None where no window on screen has one (no
-// window manager).
+// The frame the window manager will put around `window`: the one it has put
+// around the program's windows on screen, its owner's first; where none is
+// on screen, the one it names when asked. None where neither tells (no
+// window manager). Asked last: at the show event Qt has not yet written all
+// the hints that shape the frame (openbox names a resize handle that a
+// window of fixed size does not get).
 QMargins guessedFrame(const QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return {};
-    if (std::optional<QMargins> margins = askedFrame(connection, window))
-        return *margins;
     const QWindow *handle = window->windowHandle();
     const QWindow *owner = handle ? handle->transientParent() : nullptr;
     std::optional<QMargins> found;
@@ -205,6 +205,8 @@ QMargins guessedFrame(const QWidget *window)
         if (!found)
             found = margins;
     }
+    if (!found)
+        found = askedFrame(connection, window);
     return found.value_or(QMargins());
 }
 
