@@ -76,16 +76,6 @@ done
 level_file 1 11111 15341 11111
 level='^ Уровень 1$'
 
-# place NAME: "x,y" of the client area of the visible window called NAME
-place() {
-    id=$(window "$1") || fail "no window $1"
-    xwininfo -id "$id" |
-        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
-}
-same_place() { # WHAT BEFORE AFTER
-    echo "  $1: $2 then $3"
-    [ "$2" = "$3" ] || fail "$1 moved from $2 to $3"
-}
 # centred NAME WHAT: the frame of the window called NAME (the client area
 # grown by mutter's _NET_FRAME_EXTENTS) is centred on the screen, within a
 # pixel
@@ -111,16 +101,6 @@ wait_iconic() { # ID
         i=$((i + 1)); [ $i -gt 50 ] && fail "window $1 is not minimised: $(state "$1")"
         sleep 0.1
     done
-}
-# back_in_place WHAT NAME BEFORE: the window called NAME, restored, is back
-# at BEFORE
-back_in_place() {
-    i=0
-    until now=$(place "$2") && [ "$now" = "$3" ]; do
-        i=$((i + 1)); [ $i -gt 50 ] && break
-        sleep 0.1
-    done
-    same_place "$1" "$3" "$now"
 }
 # above UPPER LOWER: the window called UPPER stands above the one called
 # LOWER in mutter's stacking order (_NET_CLIENT_LIST_STACKING, bottom first)
