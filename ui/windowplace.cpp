@@ -157,7 +157,8 @@ bool framesNamedBeforeMap(xcb_connection_t *connection)
 
 // The frame the window manager will put around `window`, not yet mapped, as
 // it says when asked (_NET_REQUEST_FRAME_EXTENTS); none where it does not
-// answer within 100 ms. mutter and openbox answer within a few milliseconds.
+// answer within half a second. Measured: openbox answers within 10 ms,
+// mutter 43 within 35 ms, on a loaded 2-core machine.
 std::optional<QMargins> askedFrame(xcb_connection_t *connection, const QWidget *window)
 {
     if (!window->testAttribute(Qt::WA_WState_Created) || !framesNamedBeforeMap(connection))
@@ -174,11 +175,12 @@ std::optional<QMargins> askedFrame(xcb_connection_t *connection, const QWidget *
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
     // The answer is a property of the window: asked until it is there.
-    for (int tries = 0; tries < 50; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    do {
         if (std::optional<QMargins> margins = frameExtents(connection, window))
             return margins;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
 }
 
