@@ -24,7 +24,9 @@ compositor=""
 cleanup() {
     status=$?
     # mutter ends its Xwayland; dbus-run-session then ends its bus.
+    [ -z "$compositor" ] && [ -s "$runtime/mutter.pid" ] && compositor=$(cat "$runtime/mutter.pid")
     [ -n "$compositor" ] && kill "$compositor" 2>/dev/null || true
+    [ -z "$compositor" ] && [ -n "$session" ] && kill "$session" 2>/dev/null || true
     [ -n "$session" ] && wait "$session" 2>/dev/null || true
     [ $status -ne 0 ] && [ -f "$runtime/mutter.log" ] && {
         echo "mutter's log:"
