@@ -20,27 +20,6 @@ short_level 2
 options='^Настройки игры$'
 about='^О программе$'
 
-# place NAME: "x,y" of the client area of the visible window called NAME
-place() {
-    id=$(window "$1") || fail "no window $1"
-    xwininfo -id "$id" |
-        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
-}
-# back_in_place WHAT NAME BEFORE: the window called NAME comes back to
-# BEFORE once the window manager has shown it again (openbox animates a
-# restore: until it ends the window stands elsewhere)
-back_in_place() {
-    i=0
-    until now=$(place "$2") && [ "$now" = "$3" ]; do
-        i=$((i + 1)); [ $i -gt 50 ] && break
-        sleep 0.1
-    done
-    same_place "$1" "$3" "$now"
-}
-same_place() { # WHAT BEFORE AFTER
-    echo "  $1: $2 then $3"
-    [ "$2" = "$3" ] || fail "$1 moved from $2 to $3"
-}
 # state ID: the window's WM_STATE and _NET_WM_STATE, on one line
 state() { xprop -id "$1" WM_STATE _NET_WM_STATE | tr -s '\t\n' '  '; }
 wait_normal() { # NAME

@@ -28,6 +28,8 @@ packages() {
         # the Wayland runs: Qt's Wayland plugin, a headless compositor and
         # its X server
         echo qt6-wayland weston xwayland
+        # GNOME's compositor, its session bus and a registry lister
+        echo mutter dbus-daemon wayland-utils
         # install_layout validates the desktop entry and the metainfo
         echo desktop-file-utils appstream
         ;;

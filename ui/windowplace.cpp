@@ -7,11 +7,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <qguiapplication_platform.h>
 #include <string_view>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace wg {
@@ -132,9 +134,62 @@ std::optional<QMargins> frameExtents(xcb_connection_t *connection, const QWidget
     return found;
 }
 
+// Whether the window manager names the frame of a window before it maps
+// (_NET_REQUEST_FRAME_EXTENTS among the _NET_SUPPORTED of the root window).
+bool framesNamedBeforeMap(xcb_connection_t *connection)
+{
+    static const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
+    static const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 1024),
+        nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        found = std::find(atoms, atoms + reply->value_len, request) != atoms + reply->value_len;
+    }
+    free(reply);
+    return found;
+}
+
+// The frame the window manager will put around `window`, not yet mapped, as
+// it says when asked (_NET_REQUEST_FRAME_EXTENTS); none where it does not
+// answer within half a second. Measured: openbox answers within 10 ms,
+// mutter 43 within 35 ms, on a loaded 2-core machine.
+std::optional<QMargins> askedFrame(xcb_connection_t *connection, const QWidget *window)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created) || !framesNamedBeforeMap(connection))
+        return std::nullopt;
+    static const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    // The answer is a property of the window: asked until it is there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    do {
+        if (std::optional<QMargins> margins = frameExtents(connection, window))
+            return margins;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
 // The frame the window manager will put around `window`: the one it has put
-// around the program's windows on screen, its owner's first. None where no
-// window on screen has one (no window manager).
+// around the program's windows on screen, its owner's first; where none is
+// on screen, the one it names when asked. None where neither tells (no
+// window manager). Asked last: at the show event Qt has not yet written all
+// the hints that shape the frame (openbox names a resize handle that a
+// window of fixed size does not get).
 QMargins guessedFrame(const QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
@@ -152,11 +207,13 @@ QMargins guessedFrame(const QWidget *window)
         if (!found)
             found = margins;
     }
+    if (!found)
+        found = askedFrame(connection, window);
     return found.value_or(QMargins());
 }
 
-// What move() takes for the frame of `window` to be centred on the available
-// area of its screen, its owner's if it has one.
+// Where the client area of `window` stands when its frame is centred on the
+// available area of its screen, its owner's if it has one.
 QPoint centredOnScreen(const QWidget *window)
 {
     const QWindow *handle = window->windowHandle();
@@ -165,14 +222,21 @@ QPoint centredOnScreen(const QWidget *window)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return window->pos();
+        return window->geometry().topLeft();
     const QMargins margins = guessedFrame(window);
     QRect frame(QPoint(0, 0), window->size().grownBy(margins));
     frame.moveCenter(screen->availableGeometry().center());
-    // move() keeps the frame Qt knows around the window: none before it is
-    // first on screen.
-    const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
-    return client - (window->geometry().topLeft() - window->pos());
+    return frame.topLeft() + QPoint(margins.left(), margins.top());
+}
+
+// Puts the client area of `window` at `client` on the screen. move() takes
+// the corner of the frame Qt knows around the window, and Qt's idea of it
+// may be stale: none before the window is first on screen, and still none
+// after a window manager that keeps the client in place as it frames it
+// (mutter) has put a frame around it.
+void moveClientTo(QWidget *window, QPoint client)
+{
+    window->move(client - (window->geometry().topLeft() - window->pos()));
 }
 
 // Runs an action at every showing of a window that the program asks for
@@ -224,7 +288,7 @@ public:
             clearIconicHint(m_window);
             place();
         } else if (event->type() == QEvent::Hide && !event->spontaneous())
-            m_lastPlace = m_window->pos(); // the frame's corner, as move() takes it
+            m_lastPlace = m_window->geometry().topLeft();
         return false;
     }
 
@@ -232,16 +296,18 @@ private:
     void place()
     {
         if (m_lastPlace) {
-            m_window->move(*m_lastPlace);
+            moveClientTo(m_window, *m_lastPlace);
             return;
         }
         if (m_window->testAttribute(Qt::WA_Moved))
             return;
-        m_window->move(centredOnScreen(m_window));
+        moveClientTo(m_window, centredOnScreen(m_window));
     }
 
     QWidget *m_window;
-    std::optional<QPoint> m_lastPlace; // none until the window first hides
+    // The client area's corner when the window last hid: the frame comes
+    // back around it as it was. None until the window first hides.
+    std::optional<QPoint> m_lastPlace;
 };
 
 // Qt tells an X11 window manager the owner of a dialog as the dialog maps:
@@ -286,7 +352,8 @@ void keepCentred(QWidget *window)
 {
     if (!mayPlaceWindows())
         return;
-    ShowHook::install(window, "keptCentred", [window] { window->move(centredOnScreen(window)); });
+    ShowHook::install(window, "keptCentred",
+                      [window] { moveClientTo(window, centredOnScreen(window)); });
 }
 
 void keepMinimizable(QWidget *window)

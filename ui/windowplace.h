@@ -30,9 +30,10 @@ void setOwner(QWidget *window, QWidget *owner);
 // Every showing of the top-level `window` (its size settled, a message box's
 // too) puts its frame centred on the available area of its screen, its
 // owner's if it has one. The frame of a window not yet on screen is unknown:
-// it is taken from the program's windows on screen, its owner's first, and
-// is none where no window shows one (no window manager). Only where the
-// program may place its windows (X11), as keepPlace().
+// it is taken from the program's windows on screen, its owner's first; with
+// none on screen the window manager is asked for it; it is none where
+// neither tells (no window manager). Only where the program may place its
+// windows (X11), as keepPlace().
 void keepCentred(QWidget *window);
 
 // The program may minimise the top-level `window` («Свернуть») on every
