@@ -28,6 +28,9 @@ packages() {
         # the Wayland runs: Qt's Wayland plugin, a headless compositor and
         # its X server
         echo qt6-wayland weston xwayland
+        # sway (which draws the title bars), its virtual keyboard and
+        # screenshots; xhost lets the game into sway's X display
+        echo sway wtype grim x11-xserver-utils
         # install_layout validates the desktop entry and the metainfo
         echo desktop-file-utils appstream
         ;;
