@@ -8,7 +8,9 @@
 # come back on top with the keyboard, so that Enter closes it and the title
 # window returns. The same through XWayland, the player's choice
 # (QT_QPA_PLATFORM=xcb). Keys come from a virtual keyboard (wtype), the
-# windows' order and focus from sway's own tree.
+# windows' order, focus and places from sway's own tree. Places: each window
+# centred the first time, and where it was the next times (sway centres a
+# floating window each time it maps).
 #
 # sway refuses to run as root: as root (as CI runs) it runs as the user
 # nobody, in a runtime folder of its own that nobody owns.
@@ -89,13 +91,26 @@ export DISPLAY="$(cat "$runtime/display")"
 export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket"
 
 # views: sway's windows, bottom to top as it stacks floating ones, one a
-# line: name, focused (true or false), shell (xdg_shell or xwayland)
+# line: name, focused (true or false), shell (xdg_shell or xwayland) and the
+# place and size of its frame below the title bar (x,y,width,height)
 views() {
     swaymsg -p -t get_tree 2>/dev/null | awk -F'": ' '
-        /^ *"focused": / { focused = $2; sub(/,$/, "", focused) }
-        /^ *"name": / { name = $2; sub(/,$/, "", name); gsub(/^"|"$/, "", name) }
-        /^ *"shell": / { shell = $2; sub(/,$/, "", shell); gsub(/"/, "", shell)
-                         print name "\t" focused "\t" shell }'
+        function value(v) { sub(/,$/, "", v); gsub(/"/, "", v); return v }
+        /^ *"focused": / { focused = value($2) }
+        /^ *"name": / { name = value($2) }
+        /^ *"rect": / { inrect = 1 }
+        /^ *"x": / && inrect { x = value($2) }
+        /^ *"y": / && inrect { y = value($2) }
+        /^ *"width": / && inrect { w = value($2) }
+        /^ *"height": / && inrect { h = value($2); inrect = 0 }
+        /^ *"shell": / { print name "\t" focused "\t" value($2) "\t" x "," y "," w "," h }'
+}
+# place NAME: where sway shows the window called NAME
+place() { views | awk -F'\t' -v name="$1" '$1 == name { print $4 }'; }
+# centred NAME: the window called NAME is centred on the 1024x768 screen
+centred() {
+    place "$1" | awk -F, '{ dx = 2 * $1 + $3 - 1024; dy = 2 * $2 + $4 - 768
+                             exit !(dx * dx <= 4 && dy * dy <= 4) }'
 }
 # on_top NAME: waits up to 3 s for the window called NAME to be sway's top
 # window and focused
@@ -116,15 +131,19 @@ notice='Win Gruzon'
 # Level 1 is solved by one step to the right.
 level_file 1 111111 153421 111111
 
-# a_level_solved: from the title screen to the solved notice of level 1
+# a_level_solved: from the title screen to the solved notice of level 1;
+# each window centred the first time it shows
 a_level_solved() {
     on_top "Win Gruzon $version" || fail "the title window is not on top with the keyboard"
+    centred "Win Gruzon $version" || fail "the title window is not centred: $(place "Win Gruzon $version")"
     key space # the level chooser
     key Right # level 1 framed
     key Return
     on_top " Уровень 1" || fail "level 1 did not open on top"
+    centred " Уровень 1" || fail "level 1 is not centred: $(place " Уровень 1")"
     key Right
     on_top "$notice" || fail "the solved notice did not show on top"
+    centred "$notice" || fail "the notice is not centred: $(place "$notice")"
 }
 # notice_brought_back: the game window focused under its notice, as a click
 # on it does; the notice must come back on top, and Enter then closes it
@@ -134,11 +153,23 @@ notice_brought_back() {
     key Return
     on_top "Win Gruzon $version" || fail "Enter did not close the notice"
 }
-stop_game() {
-    kill "$game"
-    wait "$game" 2>/dev/null || true
-    game=""
-    : >"$work/game.log"
+
+# two_more_levels: levels 2 and 3 opened from the chooser and left with Esc
+# show where level 1 showed, and the title window comes back where it was
+two_more_levels() {
+    title_place=$(place "Win Gruzon $version")
+    level_place=$1
+    for n in 2 3; do
+        key Right
+        key Return
+        on_top " Уровень $n" || fail "level $n did not open on top"
+        [ "$(place " Уровень $n")" = "$level_place" ] ||
+            fail "level $n at $(place " Уровень $n"), level 1 at $level_place"
+        key Escape
+        on_top "Win Gruzon $version" || fail "Esc did not bring back the title window"
+        [ "$(place "Win Gruzon $version")" = "$title_place" ] ||
+            fail "the title window came back at $(place "Win Gruzon $version"), not $title_place"
+    done
 }
 
 step "no QT_QPA_PLATFORM, an X display at hand: Wayland windows"
@@ -150,21 +181,25 @@ until grep -q "xdg_toplevel@[0-9]*\.set_title(\"Win Gruzon $version\")" "$work/g
     sleep 0.1
 done
 on_top "Win Gruzon $version" || fail "the title window is not on top"
-views | grep -q "^Win Gruzon $version	true	xdg_shell\$" || fail "the title window is not a Wayland window"
+views | grep -q "^Win Gruzon $version	true	xdg_shell	" || fail "the title window is not a Wayland window"
 xdotool search --name "$title" >/dev/null 2>&1 && fail "the game made an X11 title window too"
 
-step "the game window focused under the solved notice: the notice comes back"
+step "a level solved, the game window focused under its notice: the notice comes back; places kept"
 a_level_solved
+level_place=$(place " Уровень 1")
 notice_brought_back
+two_more_levels "$level_place"
 grep -q 'xdg_activation_v1@[0-9]*\.activate(' "$work/game.log" ||
     fail "the game did not ask for the notice's activation"
-stop_game
+e2e_stop
 
-step "through XWayland (QT_QPA_PLATFORM=xcb): the same"
+step "through XWayland (QT_QPA_PLATFORM=xcb): X11 windows, the notice brought back, places kept"
 e2e_start env QT_QPA_PLATFORM=xcb "$program"
 window "$title" >/dev/null || fail "no X11 title window on $DISPLAY"
 on_top "Win Gruzon $version" || fail "the title window is not on top"
-views | grep -q "^Win Gruzon $version	true	xwayland\$" || fail "the title window is not an X11 window"
+views | grep -q "^Win Gruzon $version	true	xwayland	" || fail "the title window is not an X11 window"
 a_level_solved
+level_place=$(place " Уровень 1")
 notice_brought_back
+two_more_levels "$level_place"
 echo "passed"
