@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -359,13 +360,24 @@ private:
         // Not QWidget::activateWindow(): Qt counts a window active while its
         // transient parent is, and would ask nothing.
         modal->requestActivate();
-        QTimer::singleShot(ModalActivationWait, modal, [modal] {
+        QTimer::singleShot(ModalActivationWait, modal, [this, modal] {
             QWidget *widget = widgetOf(modal);
-            if (widget && widget->isVisible() && QGuiApplication::modalWindow() == modal &&
-                !hasKeyboard(modal))
-                mapAgain(widget);
+            if (!widget || !widget->isVisible() || QGuiApplication::modalWindow() != modal ||
+                hasKeyboard(modal))
+                return;
+            // Once a second at most: a window system that gave the focus back
+            // to the blocked window each time would make the modal one flicker.
+            if (m_mappedAgain == modal && m_sinceMappedAgain.isValid() &&
+                m_sinceMappedAgain.elapsed() < 1000)
+                return;
+            m_mappedAgain = modal;
+            m_sinceMappedAgain.start();
+            mapAgain(widget);
         });
     }
+
+    QPointer<QWindow> m_mappedAgain;
+    QElapsedTimer m_sinceMappedAgain;
 };
 
 } // namespace
