@@ -107,10 +107,23 @@ views() {
 }
 # place NAME: where sway shows the window called NAME
 place() { views | awk -F'\t' -v name="$1" '$1 == name { print $4 }'; }
-# centred NAME: the window called NAME is centred on the 1024x768 screen
+# centred NAME: waits up to 3 s for the window called NAME to be centred on
+# the 1024x768 screen (a window that has just shown may still be settling)
 centred() {
-    place "$1" | awk -F, '{ dx = 2 * $1 + $3 - 1024; dy = 2 * $2 + $4 - 768
-                             exit !(dx * dx <= 4 && dy * dy <= 4) }'
+    i=0
+    until place "$1" | awk -F, '{ dx = 2 * $1 + $3 - 1024; dy = 2 * $2 + $4 - 768
+                                  exit !(dx * dx <= 4 && dy * dy <= 4) }'; do
+        i=$((i + 1)); [ $i -gt 30 ] && return 1
+        sleep 0.1
+    done
+}
+# at NAME PLACE: waits up to 3 s for the window called NAME to be at PLACE
+at() {
+    i=0
+    until [ "$(place "$1")" = "$2" ]; do
+        i=$((i + 1)); [ $i -gt 30 ] && return 1
+        sleep 0.1
+    done
 }
 # on_top NAME: waits up to 3 s for the window called NAME to be sway's top
 # window and focused
@@ -132,15 +145,18 @@ notice='Win Gruzon'
 level_file 1 111111 153421 111111
 
 # a_level_solved: from the title screen to the solved notice of level 1;
-# each window centred the first time it shows
+# each window centred the first time it shows, where it is kept in
+# title_place and level_place
 a_level_solved() {
     on_top "Win Gruzon $version" || fail "the title window is not on top with the keyboard"
     centred "Win Gruzon $version" || fail "the title window is not centred: $(place "Win Gruzon $version")"
+    title_place=$(place "Win Gruzon $version")
     key space # the level chooser
     key Right # level 1 framed
     key Return
     on_top " Уровень 1" || fail "level 1 did not open on top"
     centred " Уровень 1" || fail "level 1 is not centred: $(place " Уровень 1")"
+    level_place=$(place " Уровень 1")
     key Right
     on_top "$notice" || fail "the solved notice did not show on top"
     centred "$notice" || fail "the notice is not centred: $(place "$notice")"
@@ -157,17 +173,15 @@ notice_brought_back() {
 # two_more_levels: levels 2 and 3 opened from the chooser and left with Esc
 # show where level 1 showed, and the title window comes back where it was
 two_more_levels() {
-    title_place=$(place "Win Gruzon $version")
-    level_place=$1
     for n in 2 3; do
         key Right
         key Return
         on_top " Уровень $n" || fail "level $n did not open on top"
-        [ "$(place " Уровень $n")" = "$level_place" ] ||
+        at " Уровень $n" "$level_place" ||
             fail "level $n at $(place " Уровень $n"), level 1 at $level_place"
         key Escape
         on_top "Win Gruzon $version" || fail "Esc did not bring back the title window"
-        [ "$(place "Win Gruzon $version")" = "$title_place" ] ||
+        at "Win Gruzon $version" "$title_place" ||
             fail "the title window came back at $(place "Win Gruzon $version"), not $title_place"
     done
 }
@@ -186,9 +200,8 @@ xdotool search --name "$title" >/dev/null 2>&1 && fail "the game made an X11 tit
 
 step "a level solved, the game window focused under its notice: the notice comes back; places kept"
 a_level_solved
-level_place=$(place " Уровень 1")
 notice_brought_back
-two_more_levels "$level_place"
+two_more_levels
 grep -q 'xdg_activation_v1@[0-9]*\.activate(' "$work/game.log" ||
     fail "the game did not ask for the notice's activation"
 e2e_stop
@@ -199,7 +212,6 @@ window "$title" >/dev/null || fail "no X11 title window on $DISPLAY"
 on_top "Win Gruzon $version" || fail "the title window is not on top"
 views | grep -q "^Win Gruzon $version	true	xwayland	" || fail "the title window is not an X11 window"
 a_level_solved
-level_place=$(place " Уровень 1")
 notice_brought_back
-two_more_levels "$level_place"
+two_more_levels
 echo "passed"
