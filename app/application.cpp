@@ -8,7 +8,10 @@
 
 namespace wg {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    handActivationToModalWindows();
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -7,7 +7,9 @@ namespace wg {
 // The application object. Its notify() backs up the guard around every
 // handler: a failure that still reaches Qt's event delivery is reported there
 // and the event counts as not handled, so no exception crosses Qt's frames.
-// It also keeps every window of fixed size normal (see keepNormalIfFixed()).
+// It also keeps every window of fixed size normal (see keepNormalIfFixed())
+// and hands the activation of a window blocked by a modal window to that
+// modal window (see handActivationToModalWindows()).
 class Application : public QApplication {
 public:
     Application(int &argc, char **argv);

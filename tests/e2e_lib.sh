@@ -246,6 +246,14 @@ open_menu_item() {
     menu_keys "$keys" "$@"
 }
 
+# e2e_stop: ends the game and empties its output, for the next start
+e2e_stop() {
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=""
+    : >"$work/game.log"
+}
+
 # e2e_finish: waits for the game to end and returns its status
 e2e_finish() {
     i=0

@@ -5,10 +5,12 @@
 #include "application.h"
 #include "modalwatch.h"
 #include "report.h"
+#include "windowplace.h"
 
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -106,6 +108,8 @@ private slots:
     void connectedHandlerFails();
     void fixedWindowsStayNormal_data();
     void fixedWindowsStayNormal();
+    void activationGoesToModalWindow_data();
+    void activationGoesToModalWindow();
 };
 
 void TestShell::report_data()
@@ -290,6 +294,48 @@ void TestShell::fixedWindowsStayNormal()
     QTRY_COMPARE(w.windowState(), kept);
     QTest::qWait(50); // and it stays so
     QCOMPARE(w.windowState(), kept);
+}
+
+void TestShell::activationGoesToModalWindow_data()
+{
+    QTest::addColumn<Qt::WindowModality>("modality");
+    QTest::addColumn<QString>("clicked"); // the window the window system activates
+    QTest::addColumn<bool>("toModal");    // the modal window takes the activation
+    QTest::newRow("the owner of an application-modal window (the level under its notice)")
+        << Qt::ApplicationModal << "owner" << true;
+    QTest::newRow("another window, an application-modal window open")
+        << Qt::ApplicationModal << "other" << true;
+    QTest::newRow("the owner of a window-modal window") << Qt::WindowModal << "owner" << true;
+    QTest::newRow("another window, a window-modal window open")
+        << Qt::WindowModal << "other" << false;
+    QTest::newRow("a window the modal window owns (the help)")
+        << Qt::ApplicationModal << "owned" << false;
+}
+
+// As a click on a window or a task bar activates it: a window the modal
+// window blocks hands the activation on, any other keeps it.
+void TestShell::activationGoesToModalWindow()
+{
+    QFETCH(Qt::WindowModality, modality);
+    QFETCH(QString, clicked);
+    QFETCH(bool, toModal);
+    QWidget owner;
+    QWidget other;
+    QWidget owned;
+    QDialog modal;
+    wg::setOwner(&modal, &owner);
+    wg::setOwner(&owned, &modal);
+    modal.setWindowModality(modality);
+    for (QWidget *w : std::initializer_list<QWidget *>{&owner, &other, &modal, &owned})
+        w->show();
+    modal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&modal));
+    QWidget *target = clicked == u"owner" ? &owner : clicked == u"other" ? &other : &owned;
+    target->windowHandle()->requestActivate();
+    QWindow *expected = toModal ? modal.windowHandle() : target->windowHandle();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), expected);
+    QTest::qWait(50); // and it stays so
+    QCOMPARE(QGuiApplication::focusWindow(), expected);
 }
 
 int main(int argc, char **argv)

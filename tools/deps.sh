@@ -30,6 +30,9 @@ packages() {
         echo qt6-wayland weston xwayland
         # GNOME's compositor, its session bus and a registry lister
         echo mutter dbus-daemon wayland-utils
+        # sway (which draws the title bars), its virtual keyboard and
+        # screenshots; xhost lets the game into sway's X display
+        echo sway wtype grim x11-xserver-utils
         # install_layout validates the desktop entry and the metainfo
         echo desktop-file-utils appstream
         ;;

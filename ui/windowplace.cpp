@@ -1,8 +1,12 @@
 #include "windowplace.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -328,7 +332,127 @@ void tellOwnerNow(QWidget *window, QWindow *owner)
     xcb_flush(connection);
 }
 
+// The modal window that blocks input to `window`, as Qt decides it: the top
+// modal window, unless `window` is that window or of its family (a window
+// whose transient parent it is, such as the help), or the modal window blocks
+// only its owners and `window` is none of them. Null where nothing blocks it.
+QWindow *blockingWindow(QWindow *window)
+{
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!window || !modal || modal == window ||
+        modal->isAncestorOf(window, QWindow::IncludeTransients))
+        return nullptr;
+    if (modal->modality() == Qt::WindowModal &&
+        !window->isAncestorOf(modal, QWindow::IncludeTransients))
+        return nullptr;
+    return modal;
+}
+
+// Whether `window` has the keyboard. On X11 the server is asked: Qt hears of
+// a window losing the focus only after a delay, in case it comes back.
+bool hasKeyboard(QWindow *window)
+{
+    if (xcb_connection_t *connection = x11Connection()) {
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const bool focused = reply && reply->focus == xcb_window_t(window->winId());
+        free(reply);
+        return focused;
+    }
+    return QGuiApplication::focusWindow() == window;
+}
+
+QWidget *widgetOf(const QWindow *window)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+// Unmaps the native window of the visible top-level `window` and maps it
+// again, through Qt's switch for a window kept off screen: the widget itself
+// stays visible, so the exec() of a dialog goes on.
+void mapAgain(QWidget *window)
+{
+    window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    window->setAttribute(Qt::WA_DontShowOnScreen, false);
+    window->windowHandle()->show();
+}
+
+// Hands the activation of a blocked window to the modal window that blocks
+// it. Qt's X11 plugin keeps the focus change of a blocked window to itself,
+// so there it is seen in the server's own focus events.
+class ModalActivation : public QObject, public QAbstractNativeEventFilter {
+public:
+    ModalActivation() : QObject(qApp)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &ModalActivation::activated);
+        qApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        // What a grab or the pointer's place does to the focus is no activation.
+        if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB ||
+            focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->handle() && xcb_window_t(window->winId()) == focus->event) {
+                // Not from inside Qt's delivery of the native event.
+                QMetaObject::invokeMethod(
+                    this, [this, window = QPointer<QWindow>(window)] { activated(window); },
+                    Qt::QueuedConnection);
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    void activated(QWindow *window)
+    {
+        QWindow *modal = blockingWindow(window);
+        if (!modal || !modal->isVisible())
+            return;
+        modal->raise();
+        // Not QWidget::activateWindow(): Qt counts a window active while its
+        // transient parent is, and would ask nothing.
+        modal->requestActivate();
+        QTimer::singleShot(ModalActivationWait, modal, [this, modal] {
+            QWidget *widget = widgetOf(modal);
+            if (!widget || !widget->isVisible() || QGuiApplication::modalWindow() != modal ||
+                hasKeyboard(modal))
+                return;
+            // Once a second at most: a window system that gave the focus back
+            // to the blocked window each time would make the modal one flicker.
+            if (m_mappedAgain == modal && m_sinceMappedAgain.isValid() &&
+                m_sinceMappedAgain.elapsed() < 1000)
+                return;
+            m_mappedAgain = modal;
+            m_sinceMappedAgain.start();
+            mapAgain(widget);
+        });
+    }
+
+    QPointer<QWindow> m_mappedAgain;
+    QElapsedTimer m_sinceMappedAgain;
+};
+
 } // namespace
+
+void handActivationToModalWindows()
+{
+    static ModalActivation *const installed = new ModalActivation;
+    Q_UNUSED(installed);
+}
 
 void setOwner(QWidget *window, QWidget *owner)
 {

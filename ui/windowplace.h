@@ -43,6 +43,19 @@ void keepCentred(QWidget *window);
 // button. Elsewhere (Wayland) the request is never refused for that reason.
 void keepMinimizable(QWidget *window);
 
+// A window blocked by a modal window hands its activation on, for every
+// window of the application: when the window system makes a blocked window
+// active (a click on it, a task bar, a window switcher), the modal window
+// that blocks it is raised and asked to become active instead (on Wayland
+// through xdg_activation_v1), so the question stays in sight and the keys go
+// to it. Where the window system does not grant that within
+// ModalActivationWait ms (sway only marks such a request urgent by default),
+// the modal window's native window is mapped anew, which a window manager or
+// compositor stacks on top and focuses as any window that opens; its exec()
+// goes on. Installed once; later calls do nothing.
+void handActivationToModalWindows();
+inline constexpr int ModalActivationWait = 300;
+
 // After a change of `window`'s state: a top-level window of fixed size that
 // was maximised or made full screen goes back to its normal state. Where the
 // compositor draws no title bars (Wayland without server-side decorations),
