@@ -1,7 +1,8 @@
 #!/bin/sh
 # The game's windows under weston's X window manager, through XWayland, as a
 # player meets them: the title window and the game window centred by their
-# frames the first time and in the same place after every level; the title window's menu opening
+# frames the first time and in the same place after every level, also after
+# weston's maximise; the title window's menu opening
 # at the window, not where Qt last believed it; «Свернуть», which weston's X
 # window manager does not carry out, leaving the windows shown, usable and in
 # place; the about box centred, in the same place the second time, and
@@ -165,6 +166,19 @@ for n in 2 3; do
     leave_level
     same_place "the title window, after level $n" "$first_title" "$(place "$title")"
 done
+
+step "weston's maximise (Super+Shift+M): the title window keeps its size and place, also after a level"
+keys super+shift+m
+sleep 1
+titlewin=$(window "$title")
+size=$(xwininfo -id "$titlewin" | awk '/Width/ {w = $2} /Height/ {h = $2} END {print w "x" h}')
+echo "  the title window after the maximise: $size"
+[ "$size" = "${title_ClientWidth}x$((title_ClientHeight + menu_bar))" ] ||
+    fail "the title window is $size after weston's maximise"
+same_place "the title window, after weston's maximise" "$first_title" "$(place "$title")"
+open_level
+leave_level
+same_place "the title window, after weston's maximise and a level" "$first_title" "$(place "$title")"
 
 step "the title window's menu opens at the window"
 in_title 20 $((menu_bar / 2))

@@ -323,6 +323,8 @@ public:
     {
         if (watched == m_window && event->type() == QEvent::Move && m_window->isVisible())
             reportPlaceOnServer();
+        else if (watched == m_window && event->type() == QEvent::Resize)
+            keepFixedSize();
         else if (watched == m_nativeWindow && event->type() == QEvent::Show && m_corner)
             reportCorner();
         else if (watched == m_nativeWindow && event->type() == QEvent::Expose)
@@ -452,6 +454,17 @@ private:
         sendConfigureNotify(connection, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, id, *place,
                             m_window->size());
         xcb_flush(connection);
+    }
+
+    // weston's maximise (Super+Shift+M) sizes the window without a word of
+    // its state: a window of fixed size asks for that size again.
+    void keepFixedSize()
+    {
+        const QSize fixed = m_window->minimumSize();
+        if (fixed == m_window->maximumSize() && m_window->size() != fixed)
+            QMetaObject::invokeMethod(
+                m_window, [window = m_window, fixed] { window->resize(fixed); },
+                Qt::QueuedConnection);
     }
 
     QWidget *m_window;
