@@ -7,6 +7,7 @@
 
 work=$(mktemp -d)
 xvfb=""
+compositor=""
 wm=""
 game=""
 bellwatch=""
@@ -58,18 +59,77 @@ e2e_report() {
     fi
 }
 
-e2e_setup() {
-    cp -r "$1"/. "$work/"
+# xvfb_start SIZE: starts Xvfb with a screen of SIZE (WIDTHxHEIGHT), its
+# process in $xvfb, and waits until it names its display, in $work/display
+xvfb_start() {
     # -noreset: by default the server resets when its last client leaves, and
     # refuses connections meanwhile; a search by xdotool that ends just as the
     # game connects would leave the game without a display.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     xvfb=$!
     i=0
     while [ ! -s "$work/display" ]; do
         i=$((i + 1)); [ $i -gt 100 ] && fail "Xvfb did not start"
         sleep 0.1
     done
+}
+
+# weston_start SOCKET RUNTIME OPTION...: starts weston with XWayland on the
+# Wayland socket SOCKET, its process in $compositor, its log in
+# RUNTIME/weston.log; ready once a client is answered with the shell and the
+# output (the socket file shows long before) and weston names the X display
+# it listens on. The globals it offers are left in RUNTIME/globals. Then
+# WAYLAND_DISPLAY and DISPLAY name weston and its X display, and weston's X
+# window manager runs there (XWayland starts with its first client).
+weston_start() {
+    socket=$1 runtime=$2
+    shift 2
+    weston --socket="$socket" --width=1024 --height=768 --idle-time=0 --xwayland "$@" \
+        >"$runtime/weston.log" 2>&1 &
+    compositor=$!
+    i=0
+    until WAYLAND_DISPLAY=$socket weston-info >"$runtime/globals" 2>&1 &&
+        grep -q "'xdg_wm_base'" "$runtime/globals" && grep -q "'wl_output'" "$runtime/globals" &&
+        grep -q 'xserver listening on display' "$runtime/weston.log"; do
+        i=$((i + 1)); [ $i -gt 100 ] && fail "weston did not start with XWayland"
+        kill -0 "$compositor" 2>/dev/null || fail "weston ended"
+        sleep 0.1
+    done
+    export WAYLAND_DISPLAY="$socket"
+    DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" | tail -n 1)
+    export DISPLAY
+    wait_window_manager 150 "weston's X window manager did not start on $DISPLAY"
+}
+
+# weston_cleanup: at the exit of a script that ran weston_start with
+# RUNTIME in $runtime: ends weston, shows the end of its log at a failure,
+# removes RUNTIME, then cleans up as e2e_cleanup does.
+weston_cleanup() {
+    status=$?
+    set +e
+    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+    [ $status -ne 0 ] && [ -f "$runtime/weston.log" ] && {
+        echo "weston's log:"
+        tail -n 15 "$runtime/weston.log"
+    } >&2
+    rm -rf "$runtime"
+    (exit $status)
+    e2e_cleanup
+}
+
+# wait_window_manager TENTHS FAILURE: waits at most TENTHS tenths of a second
+# for a window manager on $DISPLAY, and fails with FAILURE without one
+wait_window_manager() {
+    i=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        i=$((i + 1)); [ $i -gt "$1" ] && fail "$2"
+        sleep 0.1
+    done
+}
+
+e2e_setup() {
+    cp -r "$1"/. "$work/"
+    xvfb_start 1024x768
     export DISPLAY=":$(cat "$work/display")"
     export XDG_CONFIG_HOME="$work/config"
     export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -77,11 +137,7 @@ e2e_setup() {
     if [ "${2:-}" = openbox ]; then
         openbox --sm-disable >/dev/null 2>&1 &
         wm=$!
-        i=0
-        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-            i=$((i + 1)); [ $i -gt 100 ] && fail "openbox did not start"
-            sleep 0.1
-        done
+        wait_window_manager 100 "openbox did not start"
     fi
 }
 

@@ -16,48 +16,16 @@ runtime=$(mktemp -d)
 chmod 700 "$runtime"
 # A name of this run's own: runs side by side never meet.
 socket=wingruzon-xwayland-$$
-compositor=""
-cleanup() {
-    status=$?
-    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null || true
-    [ $status -ne 0 ] && [ -f "$runtime/weston.log" ] && {
-        echo "weston's log:"
-        tail -n 15 "$runtime/weston.log"
-    } >&2
-    rm -rf "$runtime"
-    (exit $status)
-    e2e_cleanup
-}
-trap cleanup EXIT
+trap weston_cleanup EXIT
 
 cp -r "$2"/. "$work/"
 export XDG_RUNTIME_DIR="$runtime"
 export XDG_CONFIG_HOME="$work/config"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
-weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 \
-    --idle-time=0 --xwayland >"$runtime/weston.log" 2>&1 &
-compositor=$!
-# Ready once a client is answered with the shell and the output (the socket
-# file shows long before) and weston names the X display it listens on.
-i=0
-until WAYLAND_DISPLAY=$socket weston-info >"$runtime/globals" 2>&1 &&
-    grep -q "'xdg_wm_base'" "$runtime/globals" && grep -q "'wl_output'" "$runtime/globals" &&
-    grep -q 'xserver listening on display' "$runtime/weston.log"; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "weston did not start with XWayland"
-    kill -0 "$compositor" 2>/dev/null || fail "weston ended"
-    sleep 0.1
-done
+weston_start "$socket" "$runtime" --backend=headless-backend.so
 grep -q "'zxdg_decoration_manager_v1'" "$runtime/globals" &&
     fail "this weston offers server-side decorations: nothing to choose"
-export WAYLAND_DISPLAY="$socket"
-export DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" | tail -n 1)
-# XWayland starts with its first client; weston's window manager follows.
-i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    i=$((i + 1)); [ $i -gt 150 ] && fail "weston's X window manager did not start on $DISPLAY"
-    sleep 0.1
-done
 
 # toplevels: the Wayland windows the game made, as its protocol log says
 toplevels() { grep -c 'xdg_toplevel@[0-9]*\.set_title(' "$work/game.log" || true; }

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -35,6 +36,12 @@ xcb_connection_t *x11Connection()
         return nullptr;
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+// The root window of the X screen.
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
 xcb_atom_t internAtom(xcb_connection_t *connection, std::string_view name)
@@ -113,9 +120,66 @@ void allowMinimizeFunction(QWidget *window)
     });
 }
 
+// The value of the X11 property `atom` of `id` as text (its first 200 bytes);
+// empty where there is none.
+QByteArray textProperty(xcb_connection_t *connection, xcb_window_t id, xcb_atom_t atom)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, atom, XCB_ATOM_ANY, 0, 50), nullptr);
+    QByteArray text;
+    if (reply && reply->format == 8)
+        text = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                          xcb_get_property_value_length(reply));
+    free(reply);
+    return text;
+}
+
+// weston's X window manager takes no place from the program: it answers a
+// configure request by putting the window back inside its frame, reads no
+// position from the size hints and tells no frame extents. It maps a window
+// at the position last reported to it for that window (a ConfigureNotify,
+// its creation at first): the corner of the frame it draws goes there. Its
+// frame window holds a margin of its theme's fixed width for the shadow
+// around that drawn frame. True when the window manager of the screen is
+// weston's.
+bool placesAtReportedPosition(xcb_connection_t *connection)
+{
+    static const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    static const xcb_atom_t name = internAtom(connection, "_NET_WM_NAME");
+    const xcb_window_t root = rootWindow(connection);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t manager = XCB_WINDOW_NONE;
+    if (reply && reply->format == 32 && reply->value_len == 1)
+        manager = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    free(reply);
+    return manager != XCB_WINDOW_NONE &&
+           textProperty(connection, manager, name) == QByteArrayLiteral("Weston WM");
+}
+
+// Fixed by weston's theme: the margin its frame window keeps for the shadow,
+// and the frame it draws (a border of 6 pixels, the title bar 27 high).
+constexpr int WestonShadowMargin = 32;
+constexpr QMargins WestonFrame(6, 27, 6, 6);
+
+// The frame weston's window manager has drawn around `window`: Qt measures
+// its whole frame window, the shadow's margin included. None before the
+// window was first on screen.
+std::optional<QMargins> drawnFrame(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    if (frame == client)
+        return std::nullopt;
+    const auto drawn = [](int margin) { return std::max(0, margin - WestonShadowMargin); };
+    return QMargins(drawn(client.left() - frame.left()), drawn(client.top() - frame.top()),
+                    drawn(frame.right() - client.right()), drawn(frame.bottom() - client.bottom()));
+}
+
 // The frame the window manager has put around `window`, as it tells
-// (_NET_FRAME_EXTENTS); none when it tells nothing. Read from the server:
-// Qt's own idea of a frame may still be unset while the window is mapped.
+// (_NET_FRAME_EXTENTS), or as weston's window manager has drawn it; none when
+// it tells nothing. Read from the server: Qt's own idea of a frame may still
+// be unset while the window is mapped.
 std::optional<QMargins> frameExtents(xcb_connection_t *connection, const QWidget *window)
 {
     if (!window->testAttribute(Qt::WA_WState_Created))
@@ -135,6 +199,8 @@ std::optional<QMargins> frameExtents(xcb_connection_t *connection, const QWidget
         found = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
     }
     free(reply);
+    if (!found && placesAtReportedPosition(connection))
+        found = drawnFrame(window);
     return found;
 }
 
@@ -146,7 +212,7 @@ bool framesNamedBeforeMap(xcb_connection_t *connection)
     static const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE)
         return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = rootWindow(connection);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 1024),
         nullptr);
@@ -168,7 +234,7 @@ std::optional<QMargins> askedFrame(xcb_connection_t *connection, const QWidget *
     if (!window->testAttribute(Qt::WA_WState_Created) || !framesNamedBeforeMap(connection))
         return std::nullopt;
     static const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = rootWindow(connection);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -191,13 +257,15 @@ std::optional<QMargins> askedFrame(xcb_connection_t *connection, const QWidget *
 // The frame the window manager will put around `window`: the one it has put
 // around the program's windows on screen, its owner's first; where none is
 // on screen, the one it names when asked. None where neither tells (no
-// window manager). Asked last: at the show event Qt has not yet written all
-// the hints that shape the frame (openbox names a resize handle that a
-// window of fixed size does not get).
+// window manager), and none for a window that asks for no frame; weston's
+// window manager, which tells nothing, frames every window alike. Asked
+// last: at the show event Qt has not yet written all the hints that shape
+// the frame (openbox names a resize handle that a window of fixed size does
+// not get).
 QMargins guessedFrame(const QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
-    if (!connection)
+    if (!connection || window->windowFlags() & Qt::FramelessWindowHint)
         return {};
     const QWindow *handle = window->windowHandle();
     const QWindow *owner = handle ? handle->transientParent() : nullptr;
@@ -213,6 +281,8 @@ QMargins guessedFrame(const QWidget *window)
     }
     if (!found)
         found = askedFrame(connection, window);
+    if (!found && placesAtReportedPosition(connection))
+        return WestonFrame; // the program's first window there
     return found.value_or(QMargins());
 }
 
@@ -242,6 +312,233 @@ void moveClientTo(QWidget *window, QPoint client)
 {
     window->move(client - (window->geometry().topLeft() - window->pos()));
 }
+
+// Sends a synthetic ConfigureNotify about the X11 window `id` at `place` (on
+// the screen) and of `size`, to `to` for the clients that watch `mask` there.
+void sendConfigureNotify(xcb_connection_t *connection, xcb_window_t to, uint32_t mask,
+                         xcb_window_t id, QPoint place, QSize size)
+{
+    xcb_configure_notify_event_t notify{};
+    notify.response_type = XCB_CONFIGURE_NOTIFY;
+    notify.event = to;
+    notify.window = id;
+    notify.above_sibling = XCB_WINDOW_NONE;
+    notify.x = int16_t(place.x());
+    notify.y = int16_t(place.y());
+    notify.width = uint16_t(size.width());
+    notify.height = uint16_t(size.height());
+    xcb_send_event(connection, 0, to, mask, reinterpret_cast<const char *>(&notify));
+}
+
+// Where `window`'s client area is on the screen, as the X server has it.
+std::optional<QPoint> placeOnServer(xcb_connection_t *connection, const QWidget *window)
+{
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, xcb_window_t(window->winId()), rootWindow(connection),
+                                  0, 0),
+        nullptr);
+    std::optional<QPoint> place;
+    if (reply)
+        place = QPoint(reply->dst_x, reply->dst_y);
+    free(reply);
+    return place;
+}
+
+// Places the windows of the program where weston's window manager maps them
+// at the position last reported to it (placesAtReportedPosition()):
+// - as a window shows, its frame's corner is reported to the window manager
+//   just before it maps. For a window not yet framed, the window manager's
+//   answers to Qt's configure requests, which report a place of their own,
+//   are awaited first; the window is then override-redirect until it maps,
+//   so that Qt's further requests reach the server straight;
+// - weston 10's window manager reports the place of a window it frames
+//   relative to the frame, where the program expects the screen, and moves
+//   the frame without a word to the window: Qt would keep a wrong place, and
+//   open the title window's menu there. The frame is watched, and the place
+//   on the server reported to the window after every move, as the window
+//   manager should have.
+// Nothing on any other window manager.
+class WestonPlacer : public QObject, public QAbstractNativeEventFilter {
+public:
+    // Before `window` maps, once per showing: it maps with its client area
+    // where the program has put it.
+    static void arm(QWidget *window)
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (!connection || !window->testAttribute(Qt::WA_WState_Created) ||
+            !placesAtReportedPosition(connection))
+            return;
+        auto *placer = static_cast<WestonPlacer *>(
+            window->findChild<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly));
+        if (!placer)
+            placer = new WestonPlacer(window);
+        placer->watchNativeWindow();
+        const QMargins frame = frameExtents(connection, window).value_or(guessedFrame(window));
+        placer->m_corner = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+        placer->m_unframed = parentOf(connection, window) == rootWindow(connection);
+        if (placer->m_unframed) {
+            requestAnswered(connection, window);
+            setOverrideRedirect(connection, window, true);
+        }
+    }
+
+    ~WestonPlacer() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Move && m_window->isVisible())
+            reportPlaceOnServer();
+        else if (watched == m_window && event->type() == QEvent::Resize)
+            keepFixedSize();
+        else if (watched == m_nativeWindow && event->type() == QEvent::Show && m_corner)
+            reportCorner();
+        else if (watched == m_nativeWindow && event->type() == QEvent::Expose)
+            watchFrame();
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && m_frame != XCB_WINDOW_NONE &&
+            reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == m_frame &&
+            m_window->isVisible())
+            QMetaObject::invokeMethod(this, &WestonPlacer::reportPlaceOnServer,
+                                      Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static constexpr const char *Name = "westonPlacer";
+
+    explicit WestonPlacer(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    // Qt may make the native window anew: the one that shows is watched.
+    void watchNativeWindow()
+    {
+        QWindow *handle = m_window->windowHandle();
+        if (handle == m_nativeWindow)
+            return;
+        if (m_nativeWindow)
+            m_nativeWindow->removeEventFilter(this);
+        m_nativeWindow = handle;
+        m_nativeWindow->installEventFilter(this);
+    }
+
+    static xcb_window_t parentOf(xcb_connection_t *connection, const QWidget *window)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(
+            connection, xcb_query_tree(connection, xcb_window_t(window->winId())), nullptr);
+        const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        free(tree);
+        return parent;
+    }
+
+    // The window manager learns a window's size from a configure request
+    // only, and answers every request for a window it has not framed by
+    // putting the window at its shadow margin. One more request, and its
+    // answer awaited (at most a fifth of a second): every answer to Qt's
+    // earlier requests has come before it.
+    static void requestAnswered(xcb_connection_t *connection, const QWidget *window)
+    {
+        const auto id = xcb_window_t(window->winId());
+        const QRect answered(QPoint(WestonShadowMargin, WestonShadowMargin), window->size());
+        const std::array<uint32_t, 4> geometry{uint32_t(window->x()), uint32_t(window->y()),
+                                               uint32_t(window->width()),
+                                               uint32_t(window->height())};
+        xcb_configure_window(connection, id,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             geometry.data());
+        const auto onServer = [&] {
+            xcb_get_geometry_reply_t *reply =
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+            const QRect rect =
+                reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
+            free(reply);
+            return rect;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (onServer() != answered && waited.elapsed() < 200)
+            QThread::msleep(2);
+    }
+
+    static void setOverrideRedirect(xcb_connection_t *connection, QWidget *window, bool on)
+    {
+        const uint32_t value = on ? 1 : 0;
+        xcb_change_window_attributes(connection, xcb_window_t(window->winId()),
+                                     XCB_CW_OVERRIDE_REDIRECT, &value);
+    }
+
+    void reportCorner()
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (connection) {
+            if (m_unframed)
+                setOverrideRedirect(connection, m_window, false);
+            const xcb_window_t root = rootWindow(connection);
+            sendConfigureNotify(connection, root,
+                                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                xcb_window_t(m_window->winId()), *m_corner, m_window->size());
+        }
+        m_corner.reset();
+    }
+
+    // The frame around the window once it shows, whose moves are watched.
+    void watchFrame()
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (!connection)
+            return;
+        const xcb_window_t parent = parentOf(connection, m_window);
+        if (parent == XCB_WINDOW_NONE || parent == rootWindow(connection) || parent == m_frame)
+            return;
+        m_frame = parent;
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, m_frame, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+        reportPlaceOnServer();
+    }
+
+    void reportPlaceOnServer()
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (!connection || !m_window->isVisible())
+            return;
+        const std::optional<QPoint> place = placeOnServer(connection, m_window);
+        if (!place || *place == m_window->geometry().topLeft())
+            return;
+        const auto id = xcb_window_t(m_window->winId());
+        sendConfigureNotify(connection, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, id, *place,
+                            m_window->size());
+        xcb_flush(connection);
+    }
+
+    // weston's maximise (Super+Shift+M) sizes the window without a word of
+    // its state: a window of fixed size asks for that size again.
+    void keepFixedSize()
+    {
+        const QSize fixed = m_window->minimumSize();
+        if (fixed == m_window->maximumSize() && m_window->size() != fixed)
+            QMetaObject::invokeMethod(
+                m_window, [window = m_window, fixed] { window->resize(fixed); },
+                Qt::QueuedConnection);
+    }
+
+    QWidget *m_window;
+    QPointer<QWindow> m_nativeWindow;
+    xcb_window_t m_frame = XCB_WINDOW_NONE; // watched for moves
+    std::optional<QPoint> m_corner;         // the frame's corner to report, until the window maps
+    bool m_unframed = false;                // override-redirect until the window maps
+};
 
 // Runs an action at every showing of a window that the program asks for
 // (not the window system's own, as a restore is), as the window is about to
@@ -291,6 +588,7 @@ public:
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             clearIconicHint(m_window);
             place();
+            WestonPlacer::arm(m_window);
         } else if (event->type() == QEvent::Hide && !event->spontaneous())
             m_lastPlace = m_window->geometry().topLeft();
         return false;
@@ -476,8 +774,10 @@ void keepCentred(QWidget *window)
 {
     if (!mayPlaceWindows())
         return;
-    ShowHook::install(window, "keptCentred",
-                      [window] { moveClientTo(window, centredOnScreen(window)); });
+    ShowHook::install(window, "keptCentred", [window] {
+        moveClientTo(window, centredOnScreen(window));
+        WestonPlacer::arm(window);
+    });
 }
 
 void keepMinimizable(QWidget *window)

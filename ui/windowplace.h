@@ -13,7 +13,10 @@ namespace wg {
 // window normal, also after it was minimised and restored before it hid.
 //
 // Only where the program may place its windows (X11); elsewhere (Wayland)
-// the window system places them and this does nothing.
+// the window system places them and this does nothing. weston's X window
+// manager takes a place only as a window maps, from what was last reported
+// to it: there the place is reported then, and a window with an owner on
+// screen is placed by weston itself.
 void keepPlace(QWidget *window);
 
 // Names `owner` as the transient parent of the top-level `window`, without
