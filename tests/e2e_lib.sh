@@ -310,6 +310,17 @@ e2e_stop() {
     : >"$work/game.log"
 }
 
+# wayland_title: waits for the game's title window as a Wayland window (the
+# game started with WAYLAND_DEBUG=1 logs its protocol in $work/game.log)
+wayland_title() {
+    i=0
+    until grep -q "xdg_toplevel@[0-9]*\.set_title(\"Win Gruzon $version\")" "$work/game.log"; do
+        i=$((i + 1)); [ $i -gt 100 ] && fail "no Wayland title window"
+        kill -0 "$game" 2>/dev/null || fail "the game ended"
+        sleep 0.1
+    done
+}
+
 # e2e_finish: waits for the game to end and returns its status
 e2e_finish() {
     i=0

@@ -188,12 +188,7 @@ two_more_levels() {
 
 step "no QT_QPA_PLATFORM, an X display at hand: Wayland windows"
 e2e_start env WAYLAND_DEBUG=1 "$program"
-i=0
-until grep -q "xdg_toplevel@[0-9]*\.set_title(\"Win Gruzon $version\")" "$work/game.log"; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "no Wayland title window"
-    kill -0 "$game" 2>/dev/null || fail "the game ended"
-    sleep 0.1
-done
+wayland_title
 on_top "Win Gruzon $version" || fail "the title window is not on top"
 views | grep -q "^Win Gruzon $version	true	xdg_shell	" || fail "the title window is not a Wayland window"
 xdotool search --name "$title" >/dev/null 2>&1 && fail "the game made an X11 title window too"

@@ -37,29 +37,13 @@ grep -q "zxdg_decoration_manager_v1\|wl_registry" "$work/game.log" ||
     fail "the game did not ask the compositor"
 [ "$(toplevels)" -eq 0 ] || fail "the game made $(toplevels) Wayland windows besides"
 xprop -id "$w" WM_CLASS | grep -q '"wingruzon"' || fail "the X11 window is not the game's: $(xprop -id "$w" WM_CLASS)"
-
-# wayland_title: waits for the game's Wayland title window
-wayland_title() {
-    i=0
-    until grep -q "xdg_toplevel@[0-9]*\.set_title(\"Win Gruzon $version\")" "$work/game.log"; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "no Wayland title window"
-        kill -0 "$game" 2>/dev/null || fail "the game ended"
-        sleep 0.1
-    done
-}
-stop_game() {
-    kill "$game"
-    wait "$game" 2>/dev/null || true
-    game=""
-    : >"$work/game.log"
-}
-stop_game
+e2e_stop
 
 step "QT_QPA_PLATFORM=wayland: the player's choice, a Wayland window"
 e2e_start env WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$program"
 wayland_title
 xdotool search --name "$title" >/dev/null 2>&1 && fail "the game made an X11 title window too"
-stop_game
+e2e_stop
 
 step "an X display that does not answer: a Wayland window all the same"
 e2e_start env WAYLAND_DEBUG=1 DISPLAY=:9999 "$program"
