@@ -12,13 +12,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <qguiapplication_platform.h>
 #include <string_view>
-#include <thread>
 #include <xcb/xcb.h>
 
 namespace wg {
@@ -245,12 +243,13 @@ std::optional<QMargins> askedFrame(xcb_connection_t *connection, const QWidget *
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
     // The answer is a property of the window: asked until it is there.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    QElapsedTimer waited;
+    waited.start();
     do {
         if (std::optional<QMargins> margins = frameExtents(connection, window))
             return margins;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < deadline);
+        QThread::msleep(2);
+    } while (waited.elapsed() < 500);
     return std::nullopt;
 }
 
