@@ -96,8 +96,8 @@ void clearIconicHint(QWidget *window)
 }
 
 // Qt writes the Motif hints from the window flags, and a window without a
-// minimise button gets hints that forbid minimising it too: mutter and
-// weston's X window manager then refuse the program's own request («Свернуть»).
+// minimise button gets hints that forbid minimising it too: mutter then
+// refuses the program's own request («Свернуть»).
 // The minimise function is allowed here, before the window maps; the
 // decorations are left alone, so the frame still shows no minimise button.
 void allowMinimizeFunction(QWidget *window)

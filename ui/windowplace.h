@@ -40,7 +40,8 @@ void setOwner(QWidget *window, QWidget *owner);
 void keepCentred(QWidget *window);
 
 // The program may minimise the top-level `window` («Свернуть») on every
-// window manager, though its frame shows no minimise button: every showing
+// window manager that can minimise a window (weston's X window manager
+// cannot), though its frame shows no minimise button: every showing
 // on X11 allows the minimise function in the window's Motif hints, which Qt
 // writes from the window flags and so forbids for a window without the
 // button. Elsewhere (Wayland) the request is never refused for that reason.
