@@ -74,6 +74,14 @@ xvfb_start() {
     done
 }
 
+# answers_as_desktop SOCKET GLOBALS: the compositor on the Wayland socket
+# SOCKET answers a client with the shell and an output (its socket file shows
+# long before it listens); the globals it offers are left in GLOBALS
+answers_as_desktop() {
+    WAYLAND_DISPLAY=$1 weston-info >"$2" 2>&1 &&
+        grep -q "'xdg_wm_base'" "$2" && grep -q "'wl_output'" "$2"
+}
+
 # weston_start SOCKET RUNTIME OPTION...: starts weston with XWayland on the
 # Wayland socket SOCKET, its process in $compositor, its log in
 # RUNTIME/weston.log; ready once a client is answered with the shell and the
@@ -88,8 +96,7 @@ weston_start() {
         >"$runtime/weston.log" 2>&1 &
     compositor=$!
     i=0
-    until WAYLAND_DISPLAY=$socket weston-info >"$runtime/globals" 2>&1 &&
-        grep -q "'xdg_wm_base'" "$runtime/globals" && grep -q "'wl_output'" "$runtime/globals" &&
+    until answers_as_desktop "$socket" "$runtime/globals" &&
         grep -q 'xserver listening on display' "$runtime/weston.log"; do
         i=$((i + 1)); [ $i -gt 100 ] && fail "weston did not start with XWayland"
         kill -0 "$compositor" 2>/dev/null || fail "weston ended"

@@ -52,8 +52,7 @@ session=$!
 # Ready once a client is answered with the shell and the output (the socket
 # file shows long before) and mutter names the X display it listens on.
 i=0
-until [ -s "$runtime/mutter.pid" ] && WAYLAND_DISPLAY=$socket wayland-info >"$runtime/globals" 2>&1 &&
-    grep -q "'xdg_wm_base'" "$runtime/globals" && grep -q "'wl_output'" "$runtime/globals" &&
+until [ -s "$runtime/mutter.pid" ] && answers_as_desktop "$socket" "$runtime/globals" &&
     grep -q 'Using public X11 display' "$runtime/mutter.log"; do
     i=$((i + 1)); [ $i -gt 150 ] && fail "mutter did not start with XWayland"
     kill -0 "$session" 2>/dev/null || fail "mutter ended"
@@ -68,11 +67,7 @@ export DISPLAY
 # Xwayland lets in only the clients that show mutter's key.
 XAUTHORITY=$(find "$runtime" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
 export XAUTHORITY
-i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "mutter's X window manager did not start on $DISPLAY"
-    sleep 0.1
-done
+wait_window_manager 100 "mutter's X window manager did not start on $DISPLAY"
 
 # Level 1: one push to the right solves it.
 level_file 1 11111 15341 11111

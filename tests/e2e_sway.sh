@@ -68,8 +68,7 @@ compositor=$!
 i=0
 until SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null) && swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1 &&
     socket=$(cd "$runtime" && ls wayland-* 2>/dev/null | grep -v lock | head -n 1) &&
-    WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$runtime weston-info >"$runtime/globals" 2>&1 &&
-    grep -q "'xdg_wm_base'" "$runtime/globals" && grep -q "'wl_output'" "$runtime/globals"; do
+    XDG_RUNTIME_DIR=$runtime answers_as_desktop "$socket" "$runtime/globals"; do
     i=$((i + 1)); [ $i -gt 100 ] && fail "sway did not start"
     kill -0 "$compositor" 2>/dev/null || fail "sway ended"
     sleep 0.1

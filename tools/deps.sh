@@ -28,8 +28,8 @@ packages() {
         # the Wayland runs: Qt's Wayland plugin, a headless compositor and
         # its X server
         echo qt6-wayland weston xwayland
-        # GNOME's compositor, its session bus and a registry lister
-        echo mutter dbus-daemon wayland-utils
+        # GNOME's compositor and its session bus
+        echo mutter dbus-daemon
         # sway (which draws the title bars), its virtual keyboard and
         # screenshots; xhost lets the game into sway's X display
         echo sway wtype grim x11-xserver-utils
