@@ -659,15 +659,6 @@ bool hasKeyboard(QWindow *window)
     return QGuiApplication::focusWindow() == window;
 }
 
-QWidget *widgetOf(const QWindow *window)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->windowHandle() == window)
-            return widget;
-    }
-    return nullptr;
-}
-
 // Unmaps the native window of the visible top-level `window` and maps it
 // again, through Qt's switch for a window kept off screen: the widget itself
 // stays visible, so the exec() of a dialog goes on.
@@ -724,7 +715,7 @@ private:
         // transient parent is, and would ask nothing.
         modal->requestActivate();
         QTimer::singleShot(ModalActivationWait, modal, [this, modal] {
-            QWidget *widget = widgetOf(modal);
+            QWidget *widget = QWidget::find(modal->winId());
             if (!widget || !widget->isVisible() || QGuiApplication::modalWindow() != modal ||
                 hasKeyboard(modal))
                 return;
