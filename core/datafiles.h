@@ -5,11 +5,14 @@
 // has always used (resolveDataPath finds them on a case-sensitive disk).
 // The program, the level tools and the tests all take the names from here.
 
+#include "gamefacts.h"
+
+#include <QLatin1StringView>
 #include <QString>
 
 namespace wg::datafiles {
 
-inline constexpr int LevelCount = 28; // levels 1..LevelCount
+inline constexpr int LevelCount = gamefacts::LevelCount; // levels 1..LevelCount
 
 /* 1 <= n <= LevelCount for the shipped set; any n gives a name */
 inline QString levelFile(int n)
@@ -70,7 +73,7 @@ inline QString helpFile()
 // The settings file: a bare name, placed in the user's configuration folder.
 inline QString settingsFile()
 {
-    return QStringLiteral("Gruzbox.ini");
+    return QLatin1StringView(gamefacts::SettingsFile);
 }
 
 } // namespace wg::datafiles

@@ -29,12 +29,12 @@ inline constexpr std::array TileSets{
 int tileSetRow(const QString &tileSet);
 
 // The player's settings: the tile set, music on or off, sounds on or off,
-// stored in the settings file "Gruzbox.ini": read from it once at start, and
+// stored in the settings file (datafiles::settingsFile()): read from it once at start, and
 // every change written to it at once (nothing is written at exit). One object for the program, made
 // before any window and kept for the whole run; the options window changes it and alone follows
 // its signals; the music director reads the switches at each moment it plays something.
 //
-// A write the system refuses throws Failure("Unable to write to Gruzbox.ini")
+// A write the system refuses throws Failure("Unable to write to " + the file's name)
 // out of the call that changed the value, and the value has changed all the
 // same (what the player chose stays shown; the file keeps the old one). So the
 // setters throw: a signal reaches them, or a handler that calls them, only

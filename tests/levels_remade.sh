@@ -1,12 +1,13 @@
 #!/bin/sh
 # The shipped levels are what their sources make: make-levels.sh remakes all
-# 28 (the hand-drawn ones from their text, the others with our generator)
+# of them (the hand-drawn ones from their text, the others with our generator)
 # and each must equal the shipped file byte for byte. About 3 s.
 #
 # usage: levels_remade.sh BUILD_DIR LEVELS_DIR
 set -eu
 build=$1
 shipped=$2
+. "$build/facts.sh" # level_count
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -16,7 +17,7 @@ bash "$(dirname "$0")/../tools/levels/make-levels.sh" "$build" "$out" || {
     status=1
 }
 n=1
-while [ $n -le 28 ]; do
+while [ $n -le "$level_count" ]; do
     if [ ! -s "$out/St$n.lev" ]; then
         echo "St$n.lev: not made" >&2
         status=1
@@ -27,5 +28,5 @@ while [ $n -le 28 ]; do
     fi
     n=$((n + 1))
 done
-[ $status -eq 0 ] && echo "passed: the 28 levels remade byte for byte"
+[ $status -eq 0 ] && echo "passed: the $level_count levels remade byte for byte"
 exit $status

@@ -4,30 +4,40 @@
 # groups it uses (see the Makefile), so that a player's "make run" installs
 # only what building and playing the game need.
 #
-#   tools/deps.sh GROUP...
+#   tools/deps.sh GROUP...          install what is missing of the groups
+#   tools/deps.sh --list GROUP...   print the groups' packages, installing nothing
 set -euo pipefail
 
 # packages GROUP: the packages one purpose adds, named once here.
 packages() {
     case $1 in
+    depends) # what the installed game needs besides the libraries it links
+        # (the package's Depends): the General MIDI soundfont the music is
+        # played with; the font the windows were laid out for
+        echo timgm6mb-soundfont fonts-liberation2
+        ;;
+    recommends) # what it plays better with (the package's Recommends): the
+        # native window on a Wayland desktop that draws title bars (without
+        # it the game goes through XWayland); Qt's own OK/Cancel in Russian
+        echo qt6-wayland qt6-translations-l10n
+        ;;
     run) # build the game and play it
         echo cmake g++ make pkg-config qt6-base-dev libsdl2-mixer-dev
-        # MIDI playback: one FluidSynth synthesizer and a General MIDI soundfont
-        echo libfluidsynth-dev timgm6mb-soundfont
-        # the X11 window hints Qt leaves stale (ui/windowplace.cpp)
-        echo libxcb1-dev
-        # the Wayland compositor asked at start whether it draws title bars
-        echo libwayland-dev
-        # the font the windows were laid out for; Qt's own OK/Cancel in Russian
-        echo fonts-liberation2 qt6-translations-l10n
+        # MIDI playback: one FluidSynth synthesizer
+        echo libfluidsynth-dev
+        # the window hints Qt leaves stale on X11, and the Wayland compositor
+        # asked at start whether it draws title bars: both talked to directly
+        echo libxcb1-dev libwayland-dev
+        packages depends
+        packages recommends
         ;;
     test) # make test, besides what "package" brings for the install_layout test
         # the end-to-end tests: an X server, a window manager, key presses,
         # window properties and pictures; the font openbox's title bars use
         echo xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
-        # the Wayland runs: Qt's Wayland plugin, a headless compositor and
-        # its X server
-        echo qt6-wayland weston xwayland
+        # the Wayland runs: a headless compositor and its X server (Qt's
+        # Wayland plugin comes with "run")
+        echo weston xwayland
         # GNOME's compositor and its session bus
         echo mutter dbus-daemon
         # sway (which draws the title bars), its virtual keyboard and
@@ -49,19 +59,25 @@ packages() {
         echo xvfb xdotool
         ;;
     *)
-        echo "tools/deps.sh: no group $1 (run, test, package, fuzz, assets, bench)" >&2
+        echo "tools/deps.sh: no group $1 (depends, recommends, run, test, package, fuzz, assets, bench)" >&2
         return 1
         ;;
     esac
 }
 
-[ $# -gt 0 ] || { echo "usage: tools/deps.sh GROUP..." >&2; exit 2; }
+list_only=0
+[ "${1-}" = --list ] && { list_only=1; shift; }
+[ $# -gt 0 ] || { echo "usage: tools/deps.sh [--list] GROUP..." >&2; exit 2; }
 wanted=()
 for group in "$@"; do
     list=$(packages "$group")
     # shellcheck disable=SC2206 # one word a package
     wanted+=($list)
 done
+if [ $list_only -eq 1 ]; then
+    echo "${wanted[*]}"
+    exit 0
+fi
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -21,7 +21,7 @@ namespace wg {
 
 class HelpViewer;
 
-// The help file as the program names it (".\Help\Gruzbox.hlp"); it is
+// The help file as the program names it (datafiles::helpFile()); it is
 // resolved with resolveDataPath and read afresh at each request.
 void setHelpFile(const QString &name);
 QString helpFile();
