@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time and resident memory of the game against an empty Qt Widgets
 # window (the floor of our stack), side by side in one run on one Xvfb
-# server, the programs taking turns. Two more floors put the figures in
+# server and one session bus, as a desktop gives them, the programs taking
+# turns (without a bus every Qt program here launches one of its own, 8-10 ms
+# that would hide the differences). Two more floors put the figures in
 # context: a window with a menu and a label (start-up: what any text costs)
 # and an empty window playing the title tune (memory: what the music costs).
 # Run by hand after "make bench":
@@ -39,13 +41,20 @@ caption="Win Gruzon $version"
 
 work=$(mktemp -d)
 xvfb=""
+bus=""
 pid=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The session bus every program of a desktop finds.
+read -r DBUS_SESSION_BUS_ADDRESS bus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
+    paste -s -d ' ')
+export DBUS_SESSION_BUS_ADDRESS
 
 # An X server of our own, not reset between the programs (a reset drops the
 # next connection); one started at the same moment by someone else's
@@ -162,6 +171,7 @@ mb() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1024 }'; }
 printf '%-42s %8s %8s %7s\n' "median of $runs runs" game empty ratio
 printf '%-42s %8s %8s %7s\n' "start-up to title window, ms" "$gs" "$es" "$(ratio "$gs" "$es")"
 printf '%-42s %8s %8s %7s\n' "  a window with a menu and a label, ms" "$ts" "$es" "$(ratio "$ts" "$es")"
+printf '%-42s %8s %8s %7s\n' "start-up against the window with text" "$gs" "$ts" "$(ratio "$gs" "$ts")"
 printf '%-42s %8s %8s %7s\n' "VmRSS after a level, MB" "$(mb "$gr")" "$(mb "$er")" "$(ratio "$gr" "$er")"
 printf '%-42s %8s %8s %7s\n' "  an empty window playing the tune, MB" "$(mb "$mr")" "$(mb "$er")" \
     "$(ratio "$mr" "$er")"

@@ -55,8 +55,8 @@ packages() {
     assets) # make assets: the tune, sound and picture generators
         echo abcmidi sox python3
         ;;
-    bench) # bench/startup.sh: an X server and its window finder
-        echo xvfb xdotool
+    bench) # bench/startup.sh: an X server, its window finder, a session bus
+        echo xvfb xdotool dbus-daemon
         ;;
     *)
         echo "tools/deps.sh: no group $1 (depends, recommends, run, test, package, fuzz, assets, bench)" >&2
