@@ -10,7 +10,7 @@ namespace wg {
 
 // Draws the board, one 20x20 tile per cell, and the player over it, with the
 // raised etched frame over the outer two pixels. Paints only what the puzzle
-// holds: updateCell and drawTile mark a cell for repaint, and the paint handler
+// holds: updateCell marks a cell for repaint, and the paint handler
 // draws the true state, so no stale picture can stay behind.
 class BoardView : public QWidget {
     Q_OBJECT

@@ -262,9 +262,9 @@ void TestSettings::refusedChange()
 
 void TestSettings::settingsFileName()
 {
+    // The file a player finds in the configuration folder ($XDG_CONFIG_HOME).
     const wg::Settings settings;
-    QCOMPARE(settings.file().fileName(), iniName());
-    QCOMPARE(settings.file().filePath(), iniPath());
+    QCOMPARE(settings.file().filePath(), m_config->path() + QStringLiteral("/Gruzbox.ini"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

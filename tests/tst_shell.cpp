@@ -134,11 +134,7 @@ void TestShell::report()
     QWidget other;
     other.show();
     ModalWatch watch;
-    bool carriedOn = false;
-    wg::guarded([&] { throw wg::Failure(thrown); });
-    carriedOn = true;
-
-    QVERIFY(carriedOn);
+    QVERIFY_THROWS_NO_EXCEPTION(wg::guarded([&] { throw wg::Failure(thrown); }));
     QCOMPARE(watch.seen.size(), 1);
     const SeenBox &box = watch.seen.first();
     QCOMPARE(box.title, QStringLiteral("Win Gruzon"));
@@ -242,11 +238,7 @@ void TestShell::connectedHandlerFails()
     QStringList later;
     connect(&sender, signal, r, [&later] { later << "next"; });
 
-    bool carriedOn = false;
-    sender.setObjectName(refused);
-    carriedOn = true;
-
-    QVERIFY(carriedOn);
+    QVERIFY_THROWS_NO_EXCEPTION(sender.setObjectName(refused));
     QCOMPARE(r->steps, QStringList{form});
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().text, refused + QLatin1Char('.'));
