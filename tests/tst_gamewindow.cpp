@@ -14,6 +14,7 @@
 #include "tileset.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -75,6 +76,7 @@ private slots:
     void escapeCloses();
     void solvedNotice_data();
     void solvedNotice();
+    void solvingPushShownUnderNotice();
     void levelTuneThatCannotOpen();
     void levelFileThatCannotLoad();
     void clockTicks_data();
@@ -347,6 +349,35 @@ void TestGameWindow::solvedNotice()
         QVERIFY(m_sounds.played.isEmpty());
     // The clock stopped with the level: no tick changes the time shown any more.
     QVERIFY(!m_window->findChild<QTimer *>(QStringLiteral("clockTimer"))->isActive());
+}
+
+void TestGameWindow::solvingPushShownUnderNotice()
+{
+    // The solving push's own redraw, as the screen holds it while the notice
+    // waits: the window's pixels, not a fresh rendering (grab()), which would
+    // draw every cell anew. The board is on screen up to the push before, so
+    // only the cells the last push marked for repaint can change.
+    QVERIFY(openLevel());
+    QImage shown;
+    ModalWatch watch;
+    watch.beforeAnswer = [this, &watch, &shown] {
+        if (watch.seen.last().text == QStringLiteral("Уровень завершен!"))
+            shown = m_window->screen()->grabWindow(m_window->winId()).toImage();
+    };
+    for (Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up})
+        QTest::keyClick(m_window.get(), key);
+    m_window->repaint(); // the screen up to date before the last push, as a player sees it
+    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY2(!shown.isNull(), "no solved notice");
+    const auto cell = [&shown](int c, int r) {
+        return shown.pixel(wg::BoardView::cellRect(c, r).center() + QPoint(11, 9));
+    };
+    QCOMPARE(cell(1, 1), Colours[int(wg::Tile::Floor)]);
+    QCOMPARE(cell(2, 1), Colours[int(wg::Tile::Player)]);
+    QCOMPARE(cell(3, 1), Colours[int(wg::Tile::Box)]); // the last box, on its target
+    QCOMPARE(cell(4, 2), Colours[int(wg::Tile::Box)]);
 }
 
 void TestGameWindow::levelTuneThatCannotOpen()
