@@ -1,9 +1,9 @@
 // Music and sound effects on SDL's dummy driver, each run with an audio system
 // of its own: the suite's, on the build's module; one whose module is missing
 // or is no audio module; and, in a child process with other settings, the disk
-// driver (the tune's samples are really there), no audio device at all, no
-// usable soundfont, and a soundfont that fails only when the synthesizer loads
-// it.
+// driver (the tune's samples are really there, and a tune closed mid-note
+// does not ring on into the next), no audio device at all, no usable
+// soundfont, and a soundfont that fails only when the synthesizer loads it.
 
 #include "audio.h"
 #include "failure.h"
