@@ -34,6 +34,15 @@ const QByteArray Level = "111111\r\n"
                          "111111\r\n" +
                          QByteArray(16, '\n');
 
+// Level 2, for a push down: the player over a box, floor, then a target.
+const QByteArray UprightLevel = "111\r\n"
+                                "151\r\n"
+                                "131\r\n"
+                                "121\r\n"
+                                "141\r\n"
+                                "111\r\n" +
+                                QByteArray(14, '\n');
+
 // Listens to the effects the game plays instead of playing them.
 class RecordingSounds : public wg::SoundEffects {
 public:
@@ -123,6 +132,7 @@ void TestGameWindow::initTestCase()
     QDir(m_dir.path()).mkdir("Levels");
     QDir(m_dir.path()).mkdir("graphics");
     write("Levels/St1.lev", Level);
+    write("Levels/St2.lev", UprightLevel);
     QImage strip(100, 20, QImage::Format_RGB32);
     for (int i = 0; i < wg::TileCount; ++i) {
         for (int y = 0; y < 20; ++y)
@@ -248,18 +258,22 @@ void TestGameWindow::refusedMoveCountsNothing()
 
 void TestGameWindow::moveRepaintsItsCells_data()
 {
+    QTest::addColumn<int>("level");
     QTest::addColumn<int>("key");
     QTest::addColumn<QList<QPoint>>("cells"); // (column, row)
-    QTest::newRow("step down") << int(Qt::Key_Down) << QList<QPoint>{{1, 1}, {1, 2}};
-    QTest::newRow("push right") << int(Qt::Key_Right) << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}};
+    QTest::newRow("step down") << 1 << int(Qt::Key_Down) << QList<QPoint>{{1, 1}, {1, 2}};
+    QTest::newRow("push right") << 1 << int(Qt::Key_Right) << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}};
+    QTest::newRow("push down") << 2 << int(Qt::Key_Down) << QList<QPoint>{{1, 1}, {1, 2}, {1, 3}};
 }
 
 void TestGameWindow::moveRepaintsItsCells()
 {
     // A grab paints the whole board; only the paint events show which cells
     // a move marked for repaint.
+    QFETCH(int, level);
     QFETCH(int, key);
     QFETCH(QList<QPoint>, cells);
+    QVERIFY(m_game->chooseLevel(level));
     QVERIFY(openLevel());
     m_window->repaint(); // nothing left to paint from the level's start
     PaintRecorder recorder(m_window->findChild<wg::BoardView *>());
