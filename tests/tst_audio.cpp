@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +138,16 @@ QString openError(wg::MediaPlayer &player)
     return QString();
 }
 
+// The sample rate and the channel count of the device's mix, once it is open.
+std::pair<int, int> mixFormat()
+{
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    return {rate, channels};
+}
+
 // SDL_AUDIODRIVER=disk: the tune's samples reach the output file. The tune is
 // the first of the run, played at once after the open that loaded the
 // soundfont (its instruments' samples load as the tune first uses them), and
@@ -148,10 +159,7 @@ int childDisk()
     player.setFileName(".\\Music\\tune.mid");
     if (const QString error = openError(player); !error.isEmpty())
         return fail("open failed: " + error);
-    int rate = 0;
-    int channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    const auto [rate, channels] = mixFormat();
     player.play();
     QDeadlineTimer deadline(20000);
     while (player.isPlaying() && !deadline.hasExpired())
@@ -230,10 +238,7 @@ int childCutNote()
     player.setFileName(".\\Music\\held.mid");
     if (const QString error = openError(player); !error.isEmpty())
         return fail("open failed: " + error);
-    int rate = 0;
-    int channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    const auto [rate, channels] = mixFormat();
     Mix_SetPostMix(keepMix, nullptr);
     keepMixing(true);
     player.play();
