@@ -55,8 +55,9 @@ bench-solver: configure
 
 # The Debian package, $(PACKAGE_BUILD)/wingruzon_<version>_<arch>.deb; install
 # it with apt-get install ./$(PACKAGE_BUILD)/wingruzon_*.deb. Its own build
-# folder, compiled with Debian's flags (hardened: full RELRO, bind-now), builds
-# only what the package holds; file times, in the package and in the resources
+# folder, compiled and linked with Debian's flags (hardened: full RELRO,
+# bind-now, for the programs and the audio module alike), builds only what
+# the package holds; file times, in the package and in the resources
 # built into the program (rcc), are the last commit's, so two runs from one
 # commit give the same bytes.
 PACKAGE_BUILD ?= build-package
@@ -71,6 +72,7 @@ package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None \
 	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	    -DCMAKE_MODULE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
 	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 	@# rcc dates the resources when it runs, so it runs again when the date changes.
 	@echo $(SOURCE_DATE_EPOCH) | cmp -s - $(PACKAGE_BUILD)/source-date-epoch || { \

@@ -42,7 +42,7 @@ fail() {
 
 # What the test saw at a failure: the visible windows, a screenshot (kept at
 # E2E_SHOT, or in the temporary folder, which outlives the test's own) and the
-# end of the game's output.
+# end of the game's output, or the sanitizer's report whole.
 e2e_report() {
     reported=1
     if [ -n "${DISPLAY:-}" ]; then
@@ -53,7 +53,11 @@ e2e_report() {
         shot=${E2E_SHOT:-$(mktemp "${TMPDIR:-/tmp}/e2e-screen-XXXXXX.png")}
         import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
     fi
-    if [ -s "$work/game.log" ]; then
+    if grep -q '^==[0-9]*==ERROR: ' "$work/game.log" 2>/dev/null; then
+        # Each leak's allocation comes first in its block: the report whole.
+        echo "the sanitizer's report:"
+        sed -n '/^==[0-9]*==ERROR: /,$p' "$work/game.log" | sed 's/^/  /'
+    elif [ -s "$work/game.log" ]; then
         echo "the game's last output:"
         tail -n 20 "$work/game.log" | sed 's/^/  /'
     fi

@@ -1,7 +1,8 @@
 #!/bin/sh
 # End to end on a real X server: starts the built game in a scratch folder,
 # reveals the levels with a key press, clicks level 1, restarts it with F12
-# and with its button (each beeps), solves it with a real key press, dismisses the solved notice and leaves through the exit question.
+# and with its button (each beeps), solves it with a real key press, dismisses the solved notice and leaves through the exit question
+# (in the sanitizer build its leaks are checked there: a leak fails the run).
 # With "openbox", the same under a real window manager.
 #
 # usage: e2e_play.sh PROGRAM DATA_DIR [openbox]

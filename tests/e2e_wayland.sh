@@ -58,6 +58,9 @@ done
 echo "- a level, the options and the about box on Qt's Wayland plugin"
 # The log is read once the program has ended and written all of it.
 status=0
+# libwayland and Mesa keep no frame pointers: only the slow unwinder reaches
+# the frames of Qt's Wayland plugin that lsan.supp names.
+LSAN_OPTIONS="${LSAN_OPTIONS:-}:fast_unwind_on_malloc=0" \
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     WG_ABOUT_SHOT="$runtime/about.png" \
     timeout 60 "$test_program" typicalLevel optionsEnterDoesNotClose aboutBoxIsPaintedOval \

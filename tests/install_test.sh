@@ -96,6 +96,12 @@ path_line=$(sed -n 's/^Path=//p' "$desktop")
 [ "$exec_line" = /usr/games/wingruzon ] || fail "desktop entry: Exec=$exec_line"
 [ "$path_line" = /usr/share/games/wingruzon ] || fail "desktop entry: Path=$path_line"
 grep -qx "Categories=Game;LogicGame;" "$desktop" || fail "desktop entry: not in the games menu"
+# The menu and the software centre name the game as its windows do, in every
+# language.
+names=$(grep '^Name\(\[.*\]\)\?=' "$desktop")
+[ "$names" = "Name=Win Gruzon" ] || fail "desktop entry names the game: $names"
+names=$(grep -o '<name[ >].*</name>' "$metainfo")
+[ "$names" = "<name>Win Gruzon</name>" ] || fail "metainfo names the game: $names"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for s in 16 32 48 64 128 256; do
     [ -f "$usr/share/icons/hicolor/${s}x$s/apps/$icon.png" ] || fail "missing ${s}px icon $icon"

@@ -1,9 +1,9 @@
 // Music and sound effects on SDL's dummy driver, each run with an audio system
 // of its own: the suite's, on the build's module; one whose module is missing
 // or is no audio module; and, in a child process with other settings, the disk
-// driver (the tune's samples are really there), no audio device at all, no
-// usable soundfont, and a soundfont that fails only when the synthesizer loads
-// it.
+// driver (the tune's samples are really there, and a tune closed mid-note
+// does not ring on into the next), no audio device at all, no usable
+// soundfont, and a soundfont that fails only when the synthesizer loads it.
 
 #include "audio.h"
 #include "failure.h"
@@ -14,13 +14,18 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <QtTest>
 #include <SDL_mixer.h>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,19 +58,45 @@ QByteArray le16(quint16 v)
     return out;
 }
 
-// A one-track MIDI file: a piano playing `notes` notes of `ticks` each, at
-// 480 ticks a beat and the default 120 beats a minute (480 ticks = 0.5 s).
+// A MIDI delta time: seven bits a byte, the first bytes flagged.
+QByteArray deltaTime(quint32 ticks)
+{
+    QByteArray out(1, char(ticks & 0x7f));
+    while (ticks >>= 7)
+        out.prepend(char(0x80 | (ticks & 0x7f)));
+    return out;
+}
+
+// A one-track MIDI file of `track`'s events (the end of track added), at 480
+// ticks a beat and the default 120 beats a minute (480 ticks = 0.5 s).
+QByteArray midiFile(QByteArray track)
+{
+    track += QByteArray("\x00\xFF\x2F\x00", 4); // end of track
+    return "MThd" + be32(6) + QByteArray("\x00\x00\x00\x01\x01\xE0", 6) + "MTrk" +
+           be32(quint32(track.size())) + track;
+}
+
+// A piano playing `notes` notes of `ticks` each.
 QByteArray midiTune(int notes, quint8 ticks)
 {
     QByteArray track("\x00\xC0\x00", 3); // program change: piano
     for (int i = 0; i < notes; ++i) {
         const char key = char(60 + i % 12);
         track += QByteArray("\x00\x90", 2) + key + char(100);
-        track += char(ticks) + QByteArray("\x80", 1) + key + char(0);
+        track += deltaTime(ticks) + QByteArray("\x80", 1) + key + char(0);
     }
-    track += QByteArray("\x00\xFF\x2F\x00", 4); // end of track
-    return "MThd" + be32(6) + QByteArray("\x00\x00\x00\x01\x01\xE0", 6) + "MTrk" +
-           be32(quint32(track.size())) + track;
+    return midiFile(track);
+}
+
+// An organ holding one note for `restTicks` after `restTicks` of rest:
+// with no rest, a tune that sounds at once and long; with one, a tune
+// whose beginning is silent.
+QByteArray heldNote(quint32 restTicks, quint32 heldTicks)
+{
+    QByteArray track("\x00\xC0\x13", 3); // program change: church organ, which does not fade
+    track += deltaTime(restTicks) + QByteArray("\x90\x3C\x64", 3);
+    track += deltaTime(heldTicks) + QByteArray("\x80\x3C\x00", 3);
+    return midiFile(track);
 }
 
 // `tune` wrapped as a RIFF MIDI file: "RIFF", size, "RMID", then chunks.
@@ -107,6 +138,16 @@ QString openError(wg::MediaPlayer &player)
     return QString();
 }
 
+// The sample rate and the channel count of the device's mix, once it is open.
+std::pair<int, int> mixFormat()
+{
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    return {rate, channels};
+}
+
 // SDL_AUDIODRIVER=disk: the tune's samples reach the output file. The tune is
 // the first of the run, played at once after the open that loaded the
 // soundfont (its instruments' samples load as the tune first uses them), and
@@ -118,10 +159,7 @@ int childDisk()
     player.setFileName(".\\Music\\tune.mid");
     if (const QString error = openError(player); !error.isEmpty())
         return fail("open failed: " + error);
-    int rate = 0;
-    int channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    const auto [rate, channels] = mixFormat();
     player.play();
     QDeadlineTimer deadline(20000);
     while (player.isPlaying() && !deadline.hasExpired())
@@ -153,6 +191,81 @@ int childDisk()
     if (loud <= 1000)
         return fail("the tune was silent");
     return heard > 0.6 ? 0 : fail("the tune's beginning was lost");
+}
+
+// What SDL_mixer mixes while `keepingMix` is set (its post-mix hook, on the
+// audio thread), as signed 16-bit samples.
+std::atomic<bool> keepingMix{false};
+std::mutex keptLock;
+std::vector<qint16> kept;
+
+void SDLCALL keepMix(void *, Uint8 *stream, int bytes)
+{
+    if (!keepingMix)
+        return;
+    std::lock_guard hold(keptLock);
+    const auto *samples = reinterpret_cast<const qint16 *>(stream);
+    kept.insert(kept.end(), samples, samples + bytes / 2);
+}
+
+// Starts keeping the mix afresh, or stops; the loudest sample kept and how
+// many samples were kept.
+void keepMixing(bool on)
+{
+    keepingMix = false;
+    std::lock_guard hold(keptLock);
+    kept.clear();
+    keepingMix = on;
+}
+
+std::pair<int, qsizetype> keptPeak()
+{
+    std::lock_guard hold(keptLock);
+    int peak = 0;
+    for (qint16 sample : kept)
+        peak = std::max(peak, std::abs(int(sample)));
+    return {peak, qsizetype(kept.size())};
+}
+
+// SDL_AUDIODRIVER=disk: a tune closed while its note is held, then a tune
+// that starts with two seconds of rest. The note must not ring on into that
+// rest: what its first half second holds is the synthesizer's reverb dying
+// away (a peak of 151 from a note of 3751), never the note itself.
+int childCutNote()
+{
+    wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
+    wg::MediaPlayer player(audio);
+    player.setFileName(".\\Music\\held.mid");
+    if (const QString error = openError(player); !error.isEmpty())
+        return fail("open failed: " + error);
+    const auto [rate, channels] = mixFormat();
+    Mix_SetPostMix(keepMix, nullptr);
+    keepMixing(true);
+    player.play();
+    QDeadlineTimer deadline(20000);
+    while (keptPeak().first < 2000 && !deadline.hasExpired())
+        QThread::msleep(20);
+    const int heldPeak = keptPeak().first;
+    if (heldPeak < 2000)
+        return fail(QStringLiteral("the held note was not heard (peak %1)").arg(heldPeak));
+
+    keepMixing(false);
+    player.setFileName(".\\Music\\rest.mid");
+    if (const QString error = openError(player); !error.isEmpty())
+        return fail("open failed: " + error);
+    player.play();
+    keepMixing(true);
+    const qsizetype halfSecond = qsizetype(rate) * channels / 2;
+    while (keptPeak().second < halfSecond && !deadline.hasExpired())
+        QThread::msleep(20);
+    const auto [peak, samples] = keptPeak();
+    keepMixing(false);
+    Mix_SetPostMix(nullptr, nullptr);
+    std::fprintf(stderr, "held note: peak %d; the next tune's rest: peak %d over %lld samples\n",
+                 heldPeak, peak, qlonglong(samples));
+    if (samples < halfSecond)
+        return fail("the next tune's rest was not mixed");
+    return peak <= heldPeak / 10 ? 0 : fail("the closed tune's note rang on into the next tune");
 }
 
 // A soundfont that looks right but that the synthesizer cannot load: every
@@ -200,6 +313,8 @@ int runChild(const QString &mode)
 {
     if (mode == "disk")
         return childDisk();
+    if (mode == "cut-note")
+        return childCutNote();
     if (mode == "no-device")
         return childOpenFails(QStringLiteral("nonexistent"), true);
     if (mode == "no-soundfont")
@@ -248,7 +363,9 @@ void TestAudio::init()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     writeFile("Music/tune.mid", midiTune(4, 120));
     writeFile("Music/other.mid", midiTune(8, 240));
-    writeFile("Music/long.mid", midiTune(60, 240)); // 15 s
+    writeFile("Music/long.mid", midiTune(60, 240));   // 15 s
+    writeFile("Music/held.mid", heldNote(0, 9600));   // 10 s of one note
+    writeFile("Music/rest.mid", heldNote(1920, 480)); // 2 s of rest, then a note
     writeFile("Music/long.wav", waveSound(10000));
     writeFile("Music/short.wav", waveSound(60));
 }
@@ -464,6 +581,8 @@ void TestAudio::otherDevices_data()
 
     QTest::newRow("disk driver: the tune is heard")
         << "disk" << QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw"};
+    QTest::newRow("disk driver: a tune closed mid-note does not ring on")
+        << "cut-note" << QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw"};
     QTest::newRow("no audio device") << "no-device" << QStringList{"SDL_AUDIODRIVER=nonexistent"};
     QTest::newRow("soundfont missing")
         << "no-soundfont" << QStringList{"SDL_SOUNDFONTS=/nonexistent/none.sf2"};

@@ -14,6 +14,7 @@
 #include "tileset.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -32,6 +33,15 @@ const QByteArray Level = "111111\r\n"
                          "123241\r\n"
                          "111111\r\n" +
                          QByteArray(16, '\n');
+
+// Level 2, for a push down: the player over a box, floor, then a target.
+const QByteArray UprightLevel = "111\r\n"
+                                "151\r\n"
+                                "131\r\n"
+                                "121\r\n"
+                                "141\r\n"
+                                "111\r\n" +
+                                QByteArray(14, '\n');
 
 // Listens to the effects the game plays instead of playing them.
 class RecordingSounds : public wg::SoundEffects {
@@ -75,6 +85,7 @@ private slots:
     void escapeCloses();
     void solvedNotice_data();
     void solvedNotice();
+    void solvingPushShownUnderNotice();
     void levelTuneThatCannotOpen();
     void levelFileThatCannotLoad();
     void clockTicks_data();
@@ -121,6 +132,7 @@ void TestGameWindow::initTestCase()
     QDir(m_dir.path()).mkdir("Levels");
     QDir(m_dir.path()).mkdir("graphics");
     write("Levels/St1.lev", Level);
+    write("Levels/St2.lev", UprightLevel);
     QImage strip(100, 20, QImage::Format_RGB32);
     for (int i = 0; i < wg::TileCount; ++i) {
         for (int y = 0; y < 20; ++y)
@@ -246,18 +258,22 @@ void TestGameWindow::refusedMoveCountsNothing()
 
 void TestGameWindow::moveRepaintsItsCells_data()
 {
+    QTest::addColumn<int>("level");
     QTest::addColumn<int>("key");
     QTest::addColumn<QList<QPoint>>("cells"); // (column, row)
-    QTest::newRow("step down") << int(Qt::Key_Down) << QList<QPoint>{{1, 1}, {1, 2}};
-    QTest::newRow("push right") << int(Qt::Key_Right) << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}};
+    QTest::newRow("step down") << 1 << int(Qt::Key_Down) << QList<QPoint>{{1, 1}, {1, 2}};
+    QTest::newRow("push right") << 1 << int(Qt::Key_Right) << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}};
+    QTest::newRow("push down") << 2 << int(Qt::Key_Down) << QList<QPoint>{{1, 1}, {1, 2}, {1, 3}};
 }
 
 void TestGameWindow::moveRepaintsItsCells()
 {
     // A grab paints the whole board; only the paint events show which cells
     // a move marked for repaint.
+    QFETCH(int, level);
     QFETCH(int, key);
     QFETCH(QList<QPoint>, cells);
+    QVERIFY(m_game->chooseLevel(level));
     QVERIFY(openLevel());
     m_window->repaint(); // nothing left to paint from the level's start
     PaintRecorder recorder(m_window->findChild<wg::BoardView *>());
@@ -347,6 +363,35 @@ void TestGameWindow::solvedNotice()
         QVERIFY(m_sounds.played.isEmpty());
     // The clock stopped with the level: no tick changes the time shown any more.
     QVERIFY(!m_window->findChild<QTimer *>(QStringLiteral("clockTimer"))->isActive());
+}
+
+void TestGameWindow::solvingPushShownUnderNotice()
+{
+    // The solving push's own redraw, as the screen holds it while the notice
+    // waits: the window's pixels, not a fresh rendering (grab()), which would
+    // draw every cell anew. The board is on screen up to the push before, so
+    // only the cells the last push marked for repaint can change.
+    QVERIFY(openLevel());
+    QImage shown;
+    ModalWatch watch;
+    watch.beforeAnswer = [this, &watch, &shown] {
+        if (watch.seen.last().text == QStringLiteral("Уровень завершен!"))
+            shown = m_window->screen()->grabWindow(m_window->winId()).toImage();
+    };
+    for (Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up})
+        QTest::keyClick(m_window.get(), key);
+    m_window->repaint(); // the screen up to date before the last push, as a player sees it
+    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY2(!shown.isNull(), "no solved notice");
+    const auto cell = [&shown](int c, int r) {
+        return shown.pixel(wg::BoardView::cellRect(c, r).center() + QPoint(11, 9));
+    };
+    QCOMPARE(cell(1, 1), Colours[int(wg::Tile::Floor)]);
+    QCOMPARE(cell(2, 1), Colours[int(wg::Tile::Player)]);
+    QCOMPARE(cell(3, 1), Colours[int(wg::Tile::Box)]); // the last box, on its target
+    QCOMPARE(cell(4, 2), Colours[int(wg::Tile::Box)]);
 }
 
 void TestGameWindow::levelTuneThatCannotOpen()

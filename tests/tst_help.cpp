@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QTabBar>
@@ -390,20 +391,33 @@ void TestHelp::partialKey()
     QCOMPARE(visibleKeywords(*w),
              QStringList({"F12", "выбор уровня", "звуки", "меню — Титул", "меню — Игра", "музыка",
                           "правила", "стрелки — Игра", "стрелки — Правила"}));
+    // Said only when the typed text is in no keyword.
+    const auto *noMatch = control<QLabel>(*w, "noMatch");
+    QVERIFY(!noMatch->isVisibleTo(w));
 
     typeSearch(*w, QStringLiteral("ЗВ"));
     QCOMPARE(visibleKeywords(*w), QStringList({"звуки"}));
+    QVERIFY(!noMatch->isVisibleTo(w));
     typeSearch(*w, QStringLiteral("ме"));
     QCOMPARE(visibleKeywords(*w), QStringList({"меню — Титул", "меню — Игра"}));
     doubleClickKeyword(*w, QStringLiteral("меню — Игра"));
     QCOMPARE(shownTopic(*w), 1);
     typeSearch(*w, QStringLiteral("нет такого"));
     QVERIFY(visibleKeywords(*w).isEmpty());
+    QVERIFY(noMatch->isVisibleTo(w));
+    QVERIFY2(noMatch->text().startsWith(QStringLiteral("Нет слов, в которых есть набранные буквы")),
+             qPrintable(noMatch->text()));
+    typeSearch(*w, QStringLiteral("  "));
+    QCOMPARE(visibleKeywords(*w).size(), 9);
+    QVERIFY(!noMatch->isVisibleTo(w));
+    typeSearch(*w, QStringLiteral("сохран"));
+    QVERIFY(noMatch->isVisibleTo(w));
 
     // A new search request starts without a keyword.
     wg::helpPartialKey();
     QVERIFY(searchField(*w)->text().isEmpty());
     QCOMPARE(visibleKeywords(*w).size(), 9);
+    QVERIFY(!noMatch->isVisibleTo(w));
 }
 
 void TestHelp::searchEnter_data()

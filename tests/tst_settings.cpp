@@ -22,6 +22,8 @@ private slots:
     void startUp_data();
     void startUp();
     void startUpRefused();
+    void storedFlagsKept_data();
+    void storedFlagsKept();
     void tileSetRows_data();
     void tileSetRows();
     void change_data();
@@ -133,6 +135,39 @@ void TestSettings::startUpRefused()
     QCOMPARE(settings.isMusicOn(), false);
     QCOMPARE(settings.areSoundsOn(), false);
     QCOMPARE(readAll(iniPath()), old);
+}
+
+void TestSettings::storedFlagsKept_data()
+{
+    QTest::addColumn<bool>("music");
+    QTest::addColumn<bool>("sounds");
+
+    QTest::newRow("music on, sounds on") << true << true;
+    QTest::newRow("music on, sounds off") << true << false;
+    QTest::newRow("music off, sounds on") << false << true;
+    QTest::newRow("music off, sounds off") << false << false;
+}
+
+void TestSettings::storedFlagsKept()
+{
+    // Each flag stored in a form of its own, so a write-back shows: "0x0"
+    // becomes "0", "2" stays as it is; the next start finds what the player
+    // chose.
+    QFETCH(bool, music);
+    QFETCH(bool, sounds);
+    const auto stored = [](bool on) { return QByteArray(on ? "2" : "0x0"); };
+    const auto written = [](bool on) { return QByteArray(on ? "2" : "0"); };
+    writeAll(iniPath(), "[Audio]\nMusic=" + stored(music) + "\nSound=" + stored(sounds) + "\n");
+
+    for (int start = 1; start <= 2; ++start) {
+        wg::Settings settings;
+        settings.readAtStart();
+        settings.writeBackTileSet();
+        QCOMPARE(settings.isMusicOn(), music);
+        QCOMPARE(settings.areSoundsOn(), sounds);
+        QCOMPARE(readAll(iniPath()), "[Audio]\nMusic=" + written(music) +
+                                         "\nSound=" + written(sounds) + "\n\n[Graphics]\nSet=1\n");
+    }
 }
 
 void TestSettings::tileSetRows_data()

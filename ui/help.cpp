@@ -153,6 +153,7 @@ const char *const HelpOnHelpHtml = R"(
 <h3>Поиск</h3>
 <p>На вкладке «Поиск» собраны ключевые слова. Начните печатать слово в поле
 над списком: в списке останутся только слова, в которых есть набранные буквы.
+Если таких слов нет, под полем так и написано.
 Дважды щёлкните по слову (или выберите его стрелками и нажмите Enter), чтобы
 открыть раздел, где о нём рассказано.</p>
 <h3>Клавиша F1</h3>
@@ -193,8 +194,14 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_keywordList->setObjectName(QStringLiteral("keywordList"));
     // An entry too long for the list shows whole in its tooltip.
     m_keywordList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_noMatch = new QLabel(QStringLiteral("Нет слов, в которых есть набранные буквы. Наберите "
+                                          "меньше букв или откройте вкладку «Содержание»."));
+    m_noMatch->setObjectName(QStringLiteral("noMatch"));
+    m_noMatch->setWordWrap(true);
+    m_noMatch->hide();
     searchLayout->addWidget(prompt);
     searchLayout->addWidget(m_searchEdit);
+    searchLayout->addWidget(m_noMatch);
     searchLayout->addWidget(m_keywordList);
     m_tabs->addTab(searchPage, QStringLiteral("Поиск"));
 
@@ -354,6 +361,7 @@ void HelpViewer::filterKeywords(const QString &typed)
             first = item;
     }
     m_keywordList->setCurrentItem(first);
+    m_noMatch->setVisible(!first && !typed.trimmed().isEmpty());
 }
 
 void HelpViewer::openSearchResult()

@@ -42,8 +42,9 @@ void helpContext(int context); // the topic with this context, else contents and
 HelpViewer *helpViewer();
 
 // Its controls by object name: "tabs" (the contents, then the search),
-// "contentsList", "searchField", "keywordList", "notice" over the page and
-// "page". Opening a topic marks its row in the contents list.
+// "contentsList", "searchField", "noMatch" (shown while the typed text is in
+// no keyword), "keywordList", "notice" over the page and "page". Opening a
+// topic marks its row in the contents list.
 class HelpViewer : public QWidget {
     Q_OBJECT
 
@@ -88,6 +89,7 @@ private:
     QListWidget *m_contentsList = nullptr;
     QLineEdit *m_searchEdit = nullptr;
     QListWidget *m_keywordList = nullptr;
+    QLabel *m_noMatch = nullptr;
     QLabel *m_notice = nullptr;
     QTextBrowser *m_page = nullptr;
 };
