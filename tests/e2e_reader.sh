@@ -23,7 +23,8 @@ program=$1
 listener=""
 reader_cleanup() {
     status=$?
-    [ -n "$listener" ] && kill "$listener" 2>/dev/null || true
+    set +e # what follows runs whatever fails
+    [ -n "$listener" ] && kill "$listener" 2>/dev/null
     [ $status -ne 0 ] && [ -s "$work/events" ] && {
         echo "the reader's last events:"
         tail -n 15 "$work/events"
