@@ -30,8 +30,8 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     // readers name the window by it.
     setWindowTitle(QStringLiteral("О программе"));
     // Read as Qt's own about boxes are, an alert: a screen reader reads all
-    // its lines as it opens, where a dialog's lines of fewer than three
-    // words (the name, the version...) would be passed over.
+    // its lines as it opens, where Orca reads of a dialog only the lines of
+    // three words or more (not the name, nor the version).
     setAccessibleRole("wg::AboutBox", QAccessible::AlertMessage);
     setFixedSize(327, 182);
     // The oval is painted on a transparent window: a mask alone shapes the
