@@ -3,7 +3,8 @@
 # openbox, so windows take the focus as on a desktop), its windows read
 # through AT-SPI on an accessibility bus of the run's own, by
 # atspi_reader.py, while keys drive it as a player's would:
-# - in every window the test opens, everything a reader can focus is named;
+# - in every window the test opens (title, level, help, options, about box),
+#   everything a reader can focus is named;
 # - an arrow in the chooser moves the reader's focus to the level's number
 #   (focused and selected) while the keys stay with the chooser;
 # - after two moves the move count and the time read with their captions, and
@@ -14,9 +15,15 @@
 # usage: e2e_reader.sh PROGRAM DATA_DIR
 set -eu
 # A session bus of the run's own, which starts the accessibility bus when
-# the reader or the game first asks for it.
+# the reader or the game first asks for it. The accessibility bus makes its
+# socket in the runtime folder (else in ~/.cache, where runs side by side
+# would meet): a folder of the run's own, removed once the buses are gone.
 if [ -z "${WG_READER_SESSION:-}" ]; then
-    WG_READER_SESSION=1 exec dbus-run-session -- sh "$0" "$@"
+    runtime=$(mktemp -d)
+    status=0
+    WG_READER_SESSION=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- sh "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    exit $status
 fi
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
@@ -122,7 +129,7 @@ reader tree "$level"
 
 step "the help: a window for the reader, its lists and page named"
 press "$level" Escape
-gone "$level"
+gone "$level" || fail "the level did not close"
 press "$title" F1
 help='справка$'
 window "$help" >/dev/null
@@ -132,7 +139,14 @@ reads "$help" 'list' 'Ключевые слова'
 reads "$help" label 'Текст справки' focusable
 all_named "$help"
 press "$help" Escape
-gone "$help"
+gone "$help" || fail "the help did not close"
+
+step "the options: every focusable thing named"
+options='^Настройки игры$'
+menu_keys "Down Down" window "$options"
+all_named "$options"
+click "$options" 109 293 # «Закрыть»
+gone "$options" || fail "the options did not close"
 
 step "the about box: an alert, read whole"
 about='^О программе$'
@@ -143,7 +157,7 @@ printf '%s\n' 'Win Gruzon' "version $version" 'Авторы: команда Win 
     diff - "$work/lines" >&2 || fail "the about box reads otherwise (above)"
 all_named "$about"
 press "$about" Return
-gone "$about"
+gone "$about" || fail "the about box did not close"
 
 step "leave the game"
 press "$title" Escape
