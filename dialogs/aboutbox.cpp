@@ -1,5 +1,6 @@
 #include "aboutbox.h"
 
+#include "accessible.h"
 #include "uistyle.h"
 #include "windowplace.h"
 
@@ -28,6 +29,10 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     // Never drawn (no title bar), but task bars, window lists and screen
     // readers name the window by it.
     setWindowTitle(QStringLiteral("О программе"));
+    // Read as Qt's own about boxes are, an alert: a screen reader reads all
+    // its lines as it opens, where Orca reads of a dialog only the lines of
+    // three words or more (not the name, nor the version).
+    setAccessibleRole("wg::AboutBox", QAccessible::AlertMessage);
     setFixedSize(327, 182);
     // The oval is painted on a transparent window: a mask alone shapes the
     // window on X11 without a compositor only; elsewhere (Wayland, an X11

@@ -9,6 +9,7 @@
 #include "uistyle.h"
 #include "windowplace.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,8 +29,19 @@ namespace {
 class LevelLabel : public QLabel {
 public:
     LevelLabel(int n, QWidget *parent, std::function<void(int)> onClick)
-        : QLabel(QString::number(n), parent), m_level(n), m_onClick(std::move(onClick))
-    {}
+        : QLabel(parent), m_level(n), m_onClick(std::move(onClick))
+    {
+        // Not QLabel's own constructor: its text would reach a screen reader
+        // while the label is no LevelLabel yet, and Qt would keep reading it
+        // as a plain label (AccessibleLevel).
+        setText(QString::number(n));
+    }
+
+    // The keyboard's place in the chooser: the number framed. For a screen
+    // reader the number then has the focus, while the keys stay with the
+    // client area (see buildControls()).
+    bool isKeyboardPlace() const { return m_keyboardPlace; }
+    void setKeyboardPlace(bool place) { m_keyboardPlace = place; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -42,7 +54,36 @@ protected:
 private:
     int m_level;
     std::function<void(int)> m_onClick;
+    bool m_keyboardPlace = false;
 };
+
+// A level number as a screen reader reads it: its name, and, while it is the
+// keyboard's place, focused and selected. The client area, which holds the
+// keys, keeps its own focus, so a screen reader that comes back to the window
+// hears the chooser.
+class AccessibleLevel : public QAccessibleWidget {
+public:
+    explicit AccessibleLevel(LevelLabel *label) : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto *label = static_cast<const LevelLabel *>(widget());
+        const bool place = label->isKeyboardPlace() && label->parentWidget()->hasFocus();
+        state.focusable = true;
+        state.focused = place;
+        state.selectable = true;
+        state.selected = place;
+        return state;
+    }
+};
+
+QAccessibleInterface *readLevel(const QString &, QObject *object)
+{
+    auto *label = dynamic_cast<LevelLabel *>(object);
+    return label ? new AccessibleLevel(label) : nullptr;
+}
 
 // The window's client area; a click on its bare background reveals the levels.
 class ClientArea : public QWidget {
@@ -86,6 +127,10 @@ TitleWindow::TitleWindow(Game &game, MusicDirector &music, QWidget *parent)
 
 void TitleWindow::buildControls()
 {
+    // Before the first level number exists, as Qt reads each widget once;
+    // Qt keeps one of each factory, however often it is installed.
+    QAccessible::installFactory(readLevel);
+
     m_client = new ClientArea(this, [this] { showLevels(); });
     m_client->setFixedSize(titleLayout::ClientWidth, titleLayout::ClientHeight);
     m_client->setAutoFillBackground(true);
@@ -98,11 +143,16 @@ void TitleWindow::buildControls()
     // and with none it would keep it and swallow Esc and the other keys.
     m_client->setFocusPolicy(Qt::ClickFocus); // not in the Tab chain: Tab is a key like any other
     m_client->setFocus();
+    // What a screen reader says of the window's one focused thing.
+    m_client->setAccessibleName(QStringLiteral("Заставка"));
+    m_client->setAccessibleDescription(
+        QStringLiteral("Нажмите любую клавишу, чтобы выбрать уровень"));
 
     auto *logo = new QLabel(m_client);
     logo->setGeometry(27, 11, 201, 41);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    logo->setAccessibleName(QStringLiteral("Win Gruzon"));
 
     m_creditLabel = placeLabel(m_client, QStringLiteral("© 2026 Команда Win Gruzon"), 32, 48,
                                color::Red, 11, QSize(185, 13));
@@ -112,6 +162,7 @@ void TitleWindow::buildControls()
     m_splash->setGeometry(16, 72, 220, 105);
     m_splash->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_splash->setPixmap(QPixmap(QStringLiteral(":/splash.png")));
+    m_splash->setAccessibleName(QStringLiteral("Парк"));
 
     const QCursor hand = pointingHand();
     for (int n = 1; n <= datafiles::LevelCount; ++n) {
@@ -252,10 +303,23 @@ void TitleWindow::chooseByKey(int key)
 
 void TitleWindow::frameLevel(int n)
 {
+    if (m_framedLevel != 0 && m_framedLevel != n) {
+        auto *left = static_cast<LevelLabel *>(m_levelLabels.at(m_framedLevel - 1));
+        left->setKeyboardPlace(false);
+        QAccessibleEvent unselected(left, QAccessible::Selection);
+        QAccessible::updateAccessibility(&unselected);
+    }
     m_framedLevel = n;
-    m_levelFrame->setGeometry(m_levelLabels.at(n - 1)->geometry());
+    auto *label = static_cast<LevelLabel *>(m_levelLabels.at(n - 1));
+    label->setKeyboardPlace(true);
+    m_levelFrame->setGeometry(label->geometry());
     m_levelFrame->raise();
     m_levelFrame->show();
+    // A screen reader follows the frame as it would a focus.
+    QAccessibleEvent focus(label, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    QAccessibleEvent selection(label, QAccessible::Selection);
+    QAccessible::updateAccessibility(&selection);
 }
 
 bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
@@ -270,6 +334,11 @@ bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
 
 void TitleWindow::showLevels()
 {
+    if (!levelsShown()) {
+        m_client->setAccessibleName(QStringLiteral("Выбор уровня"));
+        m_client->setAccessibleDescription(
+            QStringLiteral("Стрелки выбирают уровень, Enter или пробел открывает его"));
+    }
     for (QLabel *label : m_client->findChildren<QLabel *>())
         label->show();
     m_creditLabel->setText(QStringLiteral("Выберите уровень :"));

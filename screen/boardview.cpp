@@ -1,5 +1,6 @@
 #include "boardview.h"
 
+#include "accessible.h"
 #include "report.h"
 
 #include <QPaintEvent>
@@ -11,6 +12,8 @@ BoardView::BoardView(const Puzzle &puzzle, const TileSet &tiles, QWidget *parent
     : QWidget(parent), m_puzzle(puzzle), m_tiles(tiles)
 {
     setFixedSize(Width, Height);
+    // A picture of the board, named by its level (GameWindow).
+    setAccessibleRole("wg::BoardView", QAccessible::Graphic);
     // Every pixel is either a tile or the window's button-face background.
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&tiles, &TileSet::changed, this, qOverload<>(&QWidget::update));

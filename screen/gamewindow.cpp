@@ -32,9 +32,10 @@ constexpr int PanelCentreX = ClockDesignX + ClockDesignWidth / 2;
 constexpr int ClockMaxWidth = 85;
 
 // A flat picture button that never takes the keyboard focus, so that every
-// key press stays with the window.
+// key press stays with the window. A screen reader reads it by `readerName`,
+// which says what it does, the picture being all a player sees.
 QToolButton *pictureButton(QWidget *parent, const char *name, int x, int y, const QString &picture,
-                           const QString &tip = {})
+                           const QString &readerName, const QString &tip = {})
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -46,6 +47,7 @@ QToolButton *pictureButton(QWidget *parent, const char *name, int x, int y, cons
     button->setIcon(icon);
     button->setIconSize(QSize(18, 18));
     button->setToolTip(tip);
+    button->setAccessibleName(readerName);
     return button;
 }
 
@@ -57,6 +59,14 @@ QFrame *bevel(QWidget *parent, const QRect &rect, int shape)
     frame->setFocusPolicy(Qt::NoFocus);
     frame->lower();
     return frame;
+}
+
+// Shows `text` in the label `value` under `caption`; a screen reader reads the
+// two as one: «Число ходов: 2».
+void showValue(QLabel *value, const QLabel *caption, const QString &text)
+{
+    value->setText(text);
+    value->setAccessibleName(caption->text() + QLatin1Char(' ') + text);
 }
 
 } // namespace
@@ -108,8 +118,7 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
     buildControls();
 
     connect(&game, &Game::cellChanged, m_boardView, &BoardView::updateCell);
-    connect(&game, &Game::moveCountChanged, this,
-            [this](int count) { m_moveCountLabel->setText(QString::number(count)); });
+    connect(&game, &Game::moveCountChanged, this, &GameWindow::showMoveCount);
     connect(&game, &Game::moved, this, &GameWindow::showMove);
     connectGuarded(&game, &Game::solved, this, &GameWindow::finishSolvedLevel);
 
@@ -125,14 +134,14 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
 void GameWindow::buildControls()
 {
     bevel(this, QRect(616, 8, 93, 401), QFrame::Box | QFrame::Raised);
-    placeLabel(this, QStringLiteral("Число ходов:"), 624, 24, color::Navy);
+    m_moveCountCaption = placeLabel(this, QStringLiteral("Число ходов:"), 624, 24, color::Navy);
     bevel(this, QRect(637, 45, 50, 19), QFrame::Panel | QFrame::Raised);
-    m_moveCountLabel =
-        placeLabel(this, QStringLiteral("0"), 639, 48, color::Navy, 11, QSize(45, 13));
+    m_moveCountLabel = placeLabel(this, QString(), 639, 48, color::Navy, 11, QSize(45, 13));
     m_moveCountLabel->setObjectName(QStringLiteral("moveCountLabel"));
     m_moveCountLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    showMoveCount(0);
 
-    placeLabel(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
+    m_clockCaption = placeLabel(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
     m_clockLabel = placeLabel(this, QString(), 0, 0, color::Navy, 11, QSize(1, 1));
     m_clockLabel->setObjectName(QStringLiteral("clockLabel"));
     const QRect clock = clockLabelRect(clockFormat(), m_clockLabel->font());
@@ -144,23 +153,28 @@ void GameWindow::buildControls()
     const auto onClick = [this](QToolButton *button, auto handler) {
         connectGuarded(button, &QToolButton::clicked, this, handler);
     };
-    onClick(pictureButton(this, "upButton", 648, 168, QStringLiteral("arrow_up")),
+    onClick(pictureButton(this, "upButton", 648, 168, QStringLiteral("arrow_up"),
+                          QStringLiteral("Вверх")),
             [this] { movePlayer(DirUp); });
-    onClick(pictureButton(this, "leftButton", 624, 192, QStringLiteral("arrow_left")),
+    onClick(pictureButton(this, "leftButton", 624, 192, QStringLiteral("arrow_left"),
+                          QStringLiteral("Влево")),
             [this] { movePlayer(DirLeft); });
-    onClick(pictureButton(this, "downButton", 648, 192, QStringLiteral("arrow_down")),
+    onClick(pictureButton(this, "downButton", 648, 192, QStringLiteral("arrow_down"),
+                          QStringLiteral("Вниз")),
             [this] { movePlayer(DirDown); });
-    onClick(pictureButton(this, "rightButton", 672, 192, QStringLiteral("arrow_right")),
+    onClick(pictureButton(this, "rightButton", 672, 192, QStringLiteral("arrow_right"),
+                          QStringLiteral("Вправо")),
             [this] { movePlayer(DirRight); });
     placeLabel(this, QStringLiteral("  Движение (клавиатура)"), 624, 224, color::Purple, 11,
                QSize(81, 33), true);
-    onClick(pictureButton(this, "restartButton", 649, 272, QStringLiteral("restart"),
-                          QStringLiteral("Начать уровень с начала")),
-            [this] { restartLevel(); });
+    const QString restart = QStringLiteral("Начать уровень с начала");
+    onClick(
+        pictureButton(this, "restartButton", 649, 272, QStringLiteral("restart"), restart, restart),
+        [this] { restartLevel(); });
     placeLabel(this, QStringLiteral("Заново    [F12]"), 639, 304, color::Purple, 11, QSize(48, 26),
                true);
     onClick(pictureButton(this, "minimizeButton", 650, 342, QStringLiteral("minimize"),
-                          QStringLiteral("Минимизировать приложение")),
+                          QStringLiteral("Свернуть"), QStringLiteral("Минимизировать приложение")),
             [this] { minimizeGame(); });
     placeLabel(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
 }
@@ -182,6 +196,7 @@ void GameWindow::startLevel()
         m_clockTimer.start();
     m_game.start();
     setWindowTitle(QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber()));
+    m_boardView->setAccessibleName(QStringLiteral("Поле уровня %1").arg(m_game.levelNumber()));
     // No sound card, no soundfont: the level is played in silence.
     guarded([this] { m_music.levelStarted(m_game.tuneFile()); });
     try {
@@ -262,9 +277,14 @@ void GameWindow::finishSolvedLevel()
     close();
 }
 
+void GameWindow::showMoveCount(int count)
+{
+    showValue(m_moveCountLabel, m_moveCountCaption, QString::number(count));
+}
+
 void GameWindow::showClock()
 {
-    m_clockLabel->setText(clockFormat().format(m_game.elapsedMs()));
+    showValue(m_clockLabel, m_clockCaption, clockFormat().format(m_game.elapsedMs()));
 }
 
 void GameWindow::done(int result)
@@ -279,7 +299,7 @@ void GameWindow::done(int result)
 void GameWindow::returnToTitle()
 {
     emit closed();
-    m_moveCountLabel->setText(QStringLiteral("0"));
+    showMoveCount(0);
     m_music.levelLeft();
 }
 

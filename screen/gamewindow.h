@@ -68,6 +68,7 @@ private:
     void showMove(const MoveOutcome &outcome);
     void finishSolvedLevel();
     void returnToTitle();
+    void showMoveCount(int count);
     void showClock();
 
     Game &m_game;
@@ -75,7 +76,9 @@ private:
     QString m_dataFolder;
 
     BoardView *m_boardView = nullptr;
+    QLabel *m_moveCountCaption = nullptr;
     QLabel *m_moveCountLabel = nullptr;
+    QLabel *m_clockCaption = nullptr;
     QLabel *m_clockLabel = nullptr;
     QTimer m_clockTimer;
 };

@@ -93,6 +93,7 @@ private slots:
     void clockRunsAgainAfterSolvedLevel();
     void clockLabelFitsTheLocale_data();
     void clockLabelFitsTheLocale();
+    void readByScreenReaders();
 
 private:
     void write(const QString &name, const QByteArray &bytes);
@@ -103,6 +104,10 @@ private:
     QString moveCountText() const { return labelText("moveCountLabel"); }
     QString clockText() const { return labelText("clockLabel"); }
     QString labelText(const char *name) const;
+    QString readerName(const char *name) const
+    {
+        return m_window->findChild<QWidget *>(QString::fromLatin1(name))->accessibleName();
+    }
 
     QTemporaryDir m_dir;
     QWidget m_title;
@@ -495,6 +500,37 @@ void TestGameWindow::clockLabelFitsTheLocale()
                  qPrintable(format.format(time)));
     QVERIFY(qAbs(label.center().x() - 662) <= 1);
     QVERIFY(label.left() - 2 > 616 && label.right() + 2 < 709);
+}
+
+void TestGameWindow::readByScreenReaders()
+{
+    // The count and the time read with their captions after every change
+    // (a move, a restart, a tick), the board with its level, and each
+    // picture button by what it does.
+    QVERIFY(openLevel());
+    QCOMPARE(readerName("moveCountLabel"), QStringLiteral("Число ходов: 0"));
+    QCOMPARE(m_window->findChild<wg::BoardView *>()->accessibleName(),
+             QStringLiteral("Поле уровня 1"));
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTest::mouseClick(button("upButton"), Qt::LeftButton);
+    QCOMPARE(readerName("moveCountLabel"), QStringLiteral("Число ходов: 2"));
+    QTest::keyClick(m_window.get(), Qt::Key_F12);
+    QCOMPARE(readerName("moveCountLabel"), QStringLiteral("Число ходов: 0"));
+
+    m_now += 5000;
+    const QString shown = wg::GameWindow::clockFormat().format(5000);
+    QTRY_COMPARE_WITH_TIMEOUT(clockText(), shown, 3000);
+    QCOMPARE(readerName("clockLabel"), QStringLiteral("Время игры: ") + shown);
+
+    const QList<std::pair<const char *, QString>> buttons{
+        {"upButton", QStringLiteral("Вверх")},
+        {"leftButton", QStringLiteral("Влево")},
+        {"downButton", QStringLiteral("Вниз")},
+        {"rightButton", QStringLiteral("Вправо")},
+        {"restartButton", QStringLiteral("Начать уровень с начала")},
+        {"minimizeButton", QStringLiteral("Свернуть")}};
+    for (const auto &[name, said] : buttons)
+        QCOMPARE(readerName(name), said);
 }
 
 QTEST_MAIN(TestGameWindow)

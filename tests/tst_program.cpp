@@ -21,6 +21,7 @@
 #include "uistyle.h"
 #include "windowset.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +75,8 @@ private slots:
     void missingLevelDoesNothing();
     void chooserByKeys_data();
     void chooserByKeys();
+    void chooserPlaceReadAsFocus_data();
+    void chooserPlaceReadAsFocus();
     void levelClickButtons_data();
     void levelClickButtons();
     void levelNumbersHaveNames();
@@ -296,6 +299,38 @@ void TestProgram::chooserByKeys()
         });
         QCOMPARE(shown, 1); // the frame stands over the framed number
     }
+}
+
+void TestProgram::chooserPlaceReadAsFocus_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // pressed after the chooser shows
+    QTest::addColumn<int>("place");       // the framed level
+    using K = QList<int>;
+    QTest::newRow("first arrow") << K{Qt::Key_Left} << 1;
+    QTest::newRow("moved on") << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down} << 9;
+    QTest::newRow("against the edge") << K{Qt::Key_Down, Qt::Key_Up, Qt::Key_Up} << 1;
+}
+
+void TestProgram::chooserPlaceReadAsFocus()
+{
+    // For a screen reader the framed number alone is focused and selected
+    // (the focus events that tell it so are read in e2e_reader), while Qt's
+    // keyboard focus stays where the keys are taken.
+    QFETCH(QList<int>, keys);
+    QFETCH(int, place);
+    start();
+    QTest::keyClick(&title(), Qt::Key_Space);
+    QWidget *keyboard = QApplication::focusWidget();
+    QVERIFY(keyboard);
+    for (const int key : keys)
+        QTest::keyClick(&title(), Qt::Key(key));
+    for (int n = 1; n <= wg::datafiles::LevelCount; ++n) {
+        const QAccessible::State state =
+            QAccessible::queryAccessibleInterface(levelNumber(title(), n))->state();
+        QVERIFY2(state.focused == (n == place) && state.selected == (n == place),
+                 qPrintable(QString::number(n)));
+    }
+    QCOMPARE(QApplication::focusWidget(), keyboard);
 }
 
 void TestProgram::levelClickButtons_data()

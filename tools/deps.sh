@@ -43,6 +43,8 @@ packages() {
         # sway (which draws the title bars), its virtual keyboard and
         # screenshots; xhost lets the game into sway's X display
         echo sway wtype grim x11-xserver-utils
+        # e2e_reader: the accessibility bus and a screen reader's client
+        echo at-spi2-core python3-pyatspi
         # install_layout validates the desktop entry and the metainfo
         echo desktop-file-utils appstream
         ;;

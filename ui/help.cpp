@@ -1,5 +1,6 @@
 #include "help.h"
 
+#include "accessible.h"
 #include "datapath.h"
 #include "windowplace.h"
 
@@ -174,11 +175,15 @@ HelpViewer::HelpViewer(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Справка"));
     resize(720, 480);
+    // For a screen reader a window of its own, as the program it stands for.
+    setAccessibleRole("wg::HelpViewer", QAccessible::Window);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setAccessibleName(QStringLiteral("Содержание и поиск"));
     m_contentsList = new QListWidget;
     m_contentsList->setObjectName(QStringLiteral("contentsList"));
+    m_contentsList->setAccessibleName(QStringLiteral("Разделы справки"));
     m_tabs->addTab(m_contentsList, QStringLiteral("Содержание"));
 
     auto *searchPage = new QWidget;
@@ -192,6 +197,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     prompt->setBuddy(m_searchEdit);
     m_keywordList = new QListWidget;
     m_keywordList->setObjectName(QStringLiteral("keywordList"));
+    m_keywordList->setAccessibleName(QStringLiteral("Ключевые слова"));
     // An entry too long for the list shows whole in its tooltip.
     m_keywordList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_noMatch = new QLabel(QStringLiteral("Нет слов, в которых есть набранные буквы. Наберите "
@@ -214,6 +220,7 @@ HelpViewer::HelpViewer(QWidget *parent)
 
     m_page = new QTextBrowser;
     m_page->setObjectName(QStringLiteral("page"));
+    m_page->setAccessibleName(QStringLiteral("Текст справки"));
     m_page->setOpenLinks(false);
     m_page->document()->setDefaultStyleSheet(
         QStringLiteral("h1 { color: #1d5e20; } h2 { color: #1d5e20; } h3 { color: #7a3b00; }"
