@@ -4,7 +4,9 @@
 # layouts.txt (walls, target places and an idea each), whose boxes and player
 # our own generator places: each row gives the generator's settings and the
 # seed it settled on (the best scored in its push range of a run of seeds;
-# `--tries 1` from that seed makes it alone).
+# from level 16 on, one picked to fit the curve among the seeds whose
+# solution took at most 4.5 moves a push, and from level 23 on with solver
+# states rising too; `--tries 1` from that seed makes it alone).
 #
 #   tools/levels/make-levels.sh BUILD_DIR OUTDIR
 #
