@@ -60,6 +60,8 @@ private slots:
     void targetPlaces();
     void walkableSpan();
     void outline();
+    void outlineNotches_data();
+    void outlineNotches();
 
 private:
     static void levels();
@@ -162,6 +164,16 @@ void TestLevels::rated()
     if (n >= 11)
         QVERIFY2(r.boxChanges >= 2 * r.boxes,
                  qPrintable(QStringLiteral("%1 changes, %2 boxes").arg(r.boxChanges).arg(r.boxes)));
+    // The later levels are solved, not walked: at most 4.5 moves a push;
+    // and from level 21 on the search is no small one.
+    if (n >= 16)
+        QVERIFY2(
+            2 * r.solution.size() <= 9 * size_t(r.search.pushes),
+            qPrintable(
+                QStringLiteral("%1 moves, %2 pushes").arg(r.solution.size()).arg(r.search.pushes)));
+    if (n >= 21)
+        QVERIFY2(r.search.states >= 5000,
+                 qPrintable(QStringLiteral("%1 states").arg(r.search.states)));
 }
 
 void TestLevels::curve()
@@ -232,7 +244,8 @@ void TestLevels::targetsSpread()
 void TestLevels::boardUsed()
 {
     // From level 15 on each level spans at least 12x7 cells inside its
-    // walls, the last five at least 16x9; and no two levels share an outline.
+    // walls, the last five at least 16x9; no two levels share an outline, and
+    // no outer wall steps in so narrowly that it reads as a door.
     std::map<std::string, int> outlines;
     for (int n = 1; n <= LevelCount; ++n) {
         wg::Puzzle puzzle;
@@ -243,6 +256,13 @@ void TestLevels::boardUsed()
             QVERIFY2(width >= 16 && height >= 9, qPrintable(what));
         else if (n >= 15)
             QVERIFY2(width >= 12 && height >= 7, qPrintable(what));
+        const std::vector<int> notches = wg::levels::outlineNotches(puzzle.board);
+        QVERIFY2(
+            notches.empty(),
+            qPrintable(QStringLiteral("level %1: a notch in the outer wall at column %2, row %3")
+                           .arg(n)
+                           .arg(notches.empty() ? 0 : notches[0] % wg::BoardCols + 1)
+                           .arg(notches.empty() ? 0 : notches[0] / wg::BoardCols + 1)));
         const auto [at, fresh] = outlines.emplace(wg::levels::outline(puzzle.board), n);
         QVERIFY2(
             fresh,
@@ -332,6 +352,41 @@ void TestLevels::outline()
     // Another silhouette.
     const wg::Puzzle c = fixture::puzzle(QStringLiteral("1111  |15211 |122211|111111"));
     QCOMPARE(wg::levels::outline(c.board), "####..|#####.|######|######|");
+}
+
+void TestLevels::outlineNotches_data()
+{
+    // The cells of the notches as "column,row", in reading order.
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("notches");
+    QTest::newRow("a plain rectangle") << "11111|15221|12221|11111"
+                                       << "";
+    QTest::newRow("one row deep in the side") << "11111|15221| 1221|12221|11111"
+                                              << "0,2";
+    QTest::newRow("two rows deep in the side") << "11111|15221| 1221| 1221|12221|11111"
+                                               << "0,2 0,3";
+    QTest::newRow("three rows: a step, not a door") << "11111|15221| 1221| 1221| 1221|12221|11111"
+                                                    << "";
+    // An outer corner stepping down to the board's edge is no notch.
+    QTest::newRow("an L") << "11111|15221|12221|11121|  121|  111"
+                          << "";
+    QTest::newRow("two wings two cells apart") << "111  111|15211221|12222221|11111111"
+                                               << "3,0 4,0";
+    QTest::newRow("two wings three cells apart") << "111   111|152111221|122222221|111111111"
+                                                 << "";
+    // Spaces walled in are not outside: no notch, whatever their shape.
+    QTest::newRow("a hole in the wall") << "111111|152221|111111|1 1 11|111111"
+                                        << "";
+}
+
+void TestLevels::outlineNotches()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, notches);
+    QStringList found;
+    for (const int i : wg::levels::outlineNotches(fixture::puzzle(rows).board))
+        found << QStringLiteral("%1,%2").arg(i % wg::BoardCols).arg(i / wg::BoardCols);
+    QCOMPARE(found.join(QLatin1Char(' ')), notches);
 }
 
 QTEST_GUILESS_MAIN(TestLevels)

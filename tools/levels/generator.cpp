@@ -1,9 +1,9 @@
 // wingruzon-levelgen: makes a level by playing backwards.
 //
 //   wingruzon-levelgen --boxes N --pushes MIN,MAX --size W,H [--seed S] [--tries T]
-//                      [--cells-per-box K] [--min-changes X]
+//                      [--cells-per-box K] [--min-changes X] [--moves-per-push M]
 //   wingruzon-levelgen --layout FILE [--level N] --pushes MIN,MAX [--seed S] ...
-//                      [--pulls K] [--beam W [--slack P] [--room R] [--tangle T]]
+//                      [--pulls K] [--beam W [--slack P] [--room R] [--spread D] [--tangle T]]
 //
 // A warehouse is carved from a few overlapping rooms with some pillars; the
 // boxes start on their target places and the player pulls them away at
@@ -18,10 +18,13 @@
 // says how many are played, so the generator searches around a drawn idea.
 // --beam W plays the pulls as a beam search that keeps the W positions whose
 // boxes stand farthest from the places (beamPull), so boxes start far away
-// even behind one-cell doors.
+// even behind one-cell doors; with --spread D a box counts for at most D
+// steps in that measure, so every box of a crowded store is taken out a
+// little way before any is taken far.
 // The solver then measures the push-optimal length; of the layouts whose
-// length falls in [MIN, MAX] and whose solution changes boxes at least
-// --min-changes times per box, the best scored over all tries (box changes
+// length falls in [MIN, MAX], whose solution changes boxes at least
+// --min-changes times per box and walks at most --moves-per-push moves a push
+// (pushes included), the best scored over all tries (box changes
 // count most, then the lines the boxes travel) is printed as a level file on
 // stdout, with its seed and figures on stderr. Same arguments and seed, same
 // level; `--tries 1` with the seed printed makes that level alone.
@@ -58,6 +61,7 @@ struct Params {
     int outward = 8;       // weight of a pull away from the targets, against 1 for one towards them
     int cellsPerBox = 10;  // at most this many floor cells per box
     double minChanges = 0; // box changes per box the solution must make at least
+    double movesPerPush = 0;      // > 0: moves a push the solution may take at most
     std::optional<Puzzle> layout; // a drawn warehouse: walls and target places
     bool drawnBoxes = false;      // the layout's boxes and player are the start of the pulls
     int pulls = -1;               // pulls played; -1: three to five times the most pushes
@@ -65,6 +69,7 @@ struct Params {
     int tangle = 0;               // random pulls after the beam search
     int slack = 0;                // per cent below the farthest that the beam may end at
     int room = 0;                 // beam score of each cell the player can reach (a step out: 8)
+    int spread = 0;               // > 0: a box counts at most this many steps out in the beam
 };
 
 // How much the boxes interplay: the solution turning to another box weighs
@@ -325,10 +330,11 @@ private:
 
     // Pulls as a beam search rather than a random walk: of all the positions
     // one pull away from those kept, the `beam` farthest from the target
-    // places (their boxes' steps from the nearest place, summed, plus a
-    // little noise from the seed) are kept, for `pulls` rounds. A random walk
-    // seldom brings boxes far through one-cell doors; this does, so the
-    // boxes start across the warehouse from their places.
+    // places (their boxes' steps from the nearest place, each cut to
+    // `spread` when given, summed, plus a little noise from the seed) are
+    // kept, for `pulls` rounds. A random walk seldom brings boxes far through
+    // one-cell doors; this does, so the boxes start across the warehouse
+    // from their places.
     void beamPull()
     {
         struct State {
@@ -367,7 +373,8 @@ private:
                         child.boxes[k] = p;
                         std::sort(child.boxes.begin(), child.boxes.end());
                         for (const int b : child.boxes)
-                            child.score += far[b] * 8;
+                            child.score +=
+                                (m_p.spread > 0 ? std::min(far[b], m_p.spread) : far[b]) * 8;
                         // The room the player keeps counts too: a beam of
                         // players shut in corners ends early.
                         m_box[i] = 0;
@@ -615,6 +622,7 @@ int main(int argc, char **argv)
     const auto pillars = option("pillars", "interior wall cells", "K");
     const auto cellsPerBox = option("cells-per-box", "floor cells per box at most", "K");
     const auto minChanges = option("min-changes", "box changes per box at least", "X");
+    const auto movesPerPush = option("moves-per-push", "moves a push at most", "M");
     const auto layout = option("layout", "a drawn warehouse: plain text levels", "FILE");
     const auto level = option("level", "the level of the layout file titled N", "N");
     const auto pulls = option("pulls", "pulls played from the start", "K");
@@ -622,6 +630,7 @@ int main(int argc, char **argv)
     const auto tangle = option("tangle", "random pulls after the beam search", "K");
     const auto slack = option("slack", "per cent below the farthest the beam may end", "P");
     const auto room = option("room", "beam score of a cell the player reaches", "R");
+    const auto spread = option("spread", "steps out a box counts for at most in the beam", "D");
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("each attempt's outcome on stderr"));
     parser.addOption(verbose);
@@ -655,11 +664,13 @@ int main(int argc, char **argv)
     read(pillars, &p.pillars);
     read(cellsPerBox, &p.cellsPerBox);
     read(minChanges, &p.minChanges);
+    read(movesPerPush, &p.movesPerPush);
     read(pulls, &p.pulls);
     read(beam, &p.beam);
     read(tangle, &p.tangle);
     read(slack, &p.slack);
     read(room, &p.room);
+    read(spread, &p.spread);
     p.verbose = parser.isSet(verbose);
     if (parser.isSet(layout)) {
         int n = 0;
@@ -696,11 +707,13 @@ int main(int argc, char **argv)
         const solver::Result r = solver::solve(*puzzle, limits);
         const int changes = levels::boxChanges(*puzzle, r.lurd);
         if (p.verbose)
-            std::fprintf(stderr, "seed %llu: verdict %d, %d pushes, %d changes, %llu states\n",
-                         static_cast<unsigned long long>(s), int(r.verdict), r.pushes, changes,
-                         static_cast<unsigned long long>(r.states));
+            std::fprintf(stderr,
+                         "seed %llu: verdict %d, %d pushes, %d moves, %d changes, %llu states\n",
+                         static_cast<unsigned long long>(s), int(r.verdict), r.pushes, r.moves,
+                         changes, static_cast<unsigned long long>(r.states));
         if (r.verdict != solver::Verdict::Solved || r.pushes < p.minPushes ||
-            r.pushes > p.maxPushes || r.states < p.minStates || changes < p.minChanges * p.boxes)
+            r.pushes > p.maxPushes || r.states < p.minStates || changes < p.minChanges * p.boxes ||
+            (p.movesPerPush > 0 && r.moves > p.movesPerPush * r.pushes))
             continue;
         const int points = score(*puzzle, r.lurd);
         if (points <= best.score)

@@ -51,6 +51,34 @@ bool solves(Puzzle puzzle, std::string_view lurd)
     return replayMoves(puzzle, lurd, &last) == 0 && last == MoveResult::Solved;
 }
 
+// The spaces reached from the board's edge: what lies outside the warehouse.
+std::array<uint8_t, BoardCols * BoardRows> outsideCells(const Cells &cells)
+{
+    std::array<uint8_t, BoardCols * BoardRows> outside{};
+    std::vector<int> open;
+    for (int i = 0; i < BoardCols * BoardRows; ++i) {
+        const int c = i % BoardCols, r = i / BoardCols;
+        if ((c == 0 || r == 0 || c == BoardCols - 1 || r == BoardRows - 1) && cells[i] == ' ') {
+            outside[i] = 1;
+            open.push_back(i);
+        }
+    }
+    constexpr int Dx[4] = {-1, 1, 0, 0};
+    constexpr int Dy[4] = {0, 0, -1, 1};
+    while (!open.empty()) {
+        const int j = open.back();
+        open.pop_back();
+        for (int d = 0; d < 4; ++d) {
+            const int c = j % BoardCols + Dx[d], r = j / BoardCols + Dy[d];
+            if (onBoard(c, r) && !outside[cellIndex(c, r)] && cells[cellIndex(c, r)] == ' ') {
+                outside[cellIndex(c, r)] = 1;
+                open.push_back(cellIndex(c, r));
+            }
+        }
+    }
+    return outside;
+}
+
 } // namespace
 
 int boxCount(const Cells &cells)
@@ -133,29 +161,7 @@ std::pair<int, int> walkableSpan(const Cells &cells)
 
 std::string outline(const Cells &cells)
 {
-    // Outside: the spaces reached from the board's edge.
-    std::array<uint8_t, BoardCols * BoardRows> outside{};
-    std::vector<int> open;
-    for (int i = 0; i < BoardCols * BoardRows; ++i) {
-        const int c = i % BoardCols, r = i / BoardCols;
-        if ((c == 0 || r == 0 || c == BoardCols - 1 || r == BoardRows - 1) && cells[i] == ' ') {
-            outside[i] = 1;
-            open.push_back(i);
-        }
-    }
-    constexpr int Dx[4] = {-1, 1, 0, 0};
-    constexpr int Dy[4] = {0, 0, -1, 1};
-    while (!open.empty()) {
-        const int j = open.back();
-        open.pop_back();
-        for (int d = 0; d < 4; ++d) {
-            const int c = j % BoardCols + Dx[d], r = j / BoardCols + Dy[d];
-            if (onBoard(c, r) && !outside[cellIndex(c, r)] && cells[cellIndex(c, r)] == ' ') {
-                outside[cellIndex(c, r)] = 1;
-                open.push_back(cellIndex(c, r));
-            }
-        }
-    }
+    const auto outside = outsideCells(cells);
     int left = BoardCols, right = -1, top = BoardRows, bottom = -1;
     for (int i = 0; i < BoardCols * BoardRows; ++i) {
         if (!outside[i]) {
@@ -172,6 +178,38 @@ std::string outline(const Cells &cells)
         text += '|';
     }
     return text;
+}
+
+std::vector<int> outlineNotches(const Cells &cells)
+{
+    const auto outside = outsideCells(cells);
+    constexpr int Widest = 2;
+    std::array<uint8_t, BoardCols * BoardRows> notch{};
+    // Runs of outside cells along one line (`count` cells from `first`,
+    // `step` apart) with the warehouse at both ends.
+    auto scan = [&](int first, int step, int count) {
+        for (int k = 0; k < count;) {
+            if (!outside[first + k * step]) {
+                ++k;
+                continue;
+            }
+            const int start = k;
+            while (k < count && outside[first + k * step])
+                ++k;
+            if (start > 0 && k < count && k - start <= Widest)
+                for (int j = start; j < k; ++j)
+                    notch[first + j * step] = 1;
+        }
+    };
+    for (int r = 0; r < BoardRows; ++r)
+        scan(cellIndex(0, r), 1, BoardCols);
+    for (int c = 0; c < BoardCols; ++c)
+        scan(cellIndex(c, 0), BoardCols, BoardRows);
+    std::vector<int> found;
+    for (int i = 0; i < BoardCols * BoardRows; ++i)
+        if (notch[i])
+            found.push_back(i);
+    return found;
 }
 
 int boxChanges(const Puzzle &puzzle, std::string_view lurd)

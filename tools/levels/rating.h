@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace wg::levels {
 
@@ -54,6 +55,12 @@ std::pair<int, int> walkableSpan(const Cells &cells);
 // '|' after each row. Two levels with the same outline give the same text
 // wherever they stand on the board.
 std::string outline(const Cells &cells);
+
+// Cells outside the warehouse that fill a gap of one or two cells between
+// two parts of it, along a row or a column: a step in the outer wall so
+// narrow that it reads as a door. A plain outline has none; the cells come
+// in reading order.
+std::vector<int> outlineNotches(const Cells &cells);
 
 // Pushes of `lurd`, played from `puzzle`, whose box is not the one the push
 // before moved; the first push is no change. A box keeps its identity as it
