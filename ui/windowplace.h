@@ -23,9 +23,16 @@
 //
 // | desktop | what it does | what we do | proved by | when it is fixed, delete |
 // |---|---|---|---|---|
-// | weston 10's X window manager | takes no place from a configure request; maps a window where the last ConfigureNotify put it; names no frame; reports a framed window's place relative to its frame | reports the frame's corner just before the map; watches the frame and reports the place on the server after each move; frames taken as drawn (less the 32-pixel shadow) or from its theme | e2e_weston_windows | WestonPlacer, westonDrawnFrame, WestonFrame, quirk::westonPlacesAtMap |
-// | weston 10's X window manager | sizes a window to the output at Super+Shift+M without a state | a window of fixed size asks for its size again | e2e_weston_windows (size after the maximise) | WestonPlacer::keepFixedSize |
-// | sway 1.7 | only marks a modal window urgent when the program asks to activate it | maps it anew after ModalActivationWait ms, at most once a second | e2e_sway (the notice back on top) | mapModalAgain and its call in windowowners.cpp |
+// | weston 10's X window manager | takes no place from a configure request; maps a window where the
+// last ConfigureNotify put it; names no frame; reports a framed window's place relative to its
+// frame | reports the frame's corner just before the map; watches the frame and reports the place
+// on the server after each move; frames taken as drawn (less the 32-pixel shadow) or from its theme
+// | e2e_weston_windows | WestonPlacer, westonDrawnFrame, WestonFrame, quirk::westonPlacesAtMap | |
+// weston 10's X window manager | sizes a window to the output at Super+Shift+M without a state | a
+// window of fixed size asks for its size again | e2e_weston_windows (size after the maximise) |
+// WestonPlacer::keepFixedSize | | sway 1.7 | only marks a modal window urgent when the program asks
+// to activate it | maps it anew after ModalActivationWait ms, at most once a second | e2e_sway (the
+// notice back on top) | mapModalAgain and its call in windowowners.cpp |
 
 class QWidget;
 
@@ -66,13 +73,14 @@ void setOwner(QWidget *window, QWidget *owner);
 // windows (X11), as keepPlace().
 void keepCentred(QWidget *window);
 
-// The program may minimise the top-level `window` («Свернуть») on every
-// window manager that can minimise a window (weston's X window manager
-// cannot), though its frame shows no minimise button: every showing
-// on X11 allows the minimise function in the window's Motif hints, which Qt
-// writes from the window flags and so forbids for a window without the
-// button. Elsewhere (Wayland) the request is never refused for that reason.
-void keepMinimizable(QWidget *window);
+// «Свернуть»: minimises the top-level `window` on every window manager
+// that can, though its frame shows no minimise button and the window manager
+// is told, at rest, that it cannot be minimised (the window's Motif hints):
+// the minimise function is allowed for this request only, and taken out
+// again once the window is back or the request was refused. A refused
+// request (weston's X window manager, no window manager) leaves the window
+// shown, normal and where it was.
+void minimizeWindow(QWidget *window);
 
 // A window blocked by a modal window hands its activation on, for every
 // window of the application: when the window system makes a blocked window
