@@ -34,15 +34,15 @@ QScreen *screenOf(const QWidget *window)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// Where the client area of `window` stands when its frame is centred on the
-// free area of its screen (less the panels' strips, _NET_WORKAREA on X11).
-QPoint centredOnScreen(const QWidget *window)
+// Where the client area of `window` stands when its `frame` is centred on
+// the free area of its screen (less the panels' strips, _NET_WORKAREA on
+// X11).
+QPoint centredOnScreen(const QWidget *window, const QMargins &frame)
 {
     QScreen *screen = screenOf(window);
     if (!screen)
         return window->geometry().topLeft();
-    return rules::clientForCentredFrame(screen->availableGeometry(), window->size(),
-                                        expectedFrame(window));
+    return rules::clientForCentredFrame(screen->availableGeometry(), window->size(), frame);
 }
 
 // Puts the client area of `window` at `client` on the screen. move() takes
@@ -122,8 +122,8 @@ private:
         if (m_rule == Rule::Kept && !m_place && m_window->testAttribute(Qt::WA_Moved))
             return; // the program placed it
         m_centred = m_rule == Rule::Centred || !m_place;
-        const QPoint wanted = m_centred ? centredOnScreen(m_window) : *m_place;
         const QMargins frame = expectedFrame(m_window);
+        const QPoint wanted = m_centred ? centredOnScreen(m_window, frame) : *m_place;
         const QPoint asked =
             learntPlacement ? rules::cornerToAsk(*learntPlacement, wanted, frame) : wanted;
         moveClientTo(m_window, asked);
@@ -183,11 +183,7 @@ private:
         rememberFrame(frame);
         if (!learntPlacement)
             learntPlacement = rules::learntPlacement(m_askedAt, *landedAt, frame);
-        QScreen *screen = screenOf(m_window);
-        const QPoint wanted =
-            m_centred && screen
-                ? rules::clientForCentredFrame(screen->availableGeometry(), m_window->size(), frame)
-                : m_wanted;
+        const QPoint wanted = m_centred ? centredOnScreen(m_window, frame) : m_wanted;
         if (*landedAt == wanted)
             return;
         // A window on screen is moved by its client's corner: static
