@@ -8,7 +8,8 @@
 # - the title window and the game window are centred, frame and all, the
 #   first time, and stay where they were after three levels;
 # - «Свернуть», the game window's button and the title window's menu item,
-#   minimises, and the window comes back where it was;
+#   minimises, and the window comes back where it was, with neither minimise
+#   nor maximise among its actions at rest;
 # - the solved notice stays above the game window after a click on it.
 #
 # usage: e2e_mutter.sh PROGRAM DATA_DIR
@@ -139,8 +140,16 @@ click_level 1
 gamewin=$(window "$level")
 click "$level" 662 354 # its "Свернуть" button
 wait_iconic "$gamewin"
+# The minimise function is taken out of its hints again as it is minimised:
+# mutter keeps it minimised all the same, and lists no minimise at rest.
+sleep 0.5
+state "$gamewin" | grep -q 'window state: Iconic' || fail "the game window came back by itself"
 restore "$gamewin"
 back_in_place "the game window, minimised and restored" "$level" "$first_game"
+actions=$(xprop -id "$gamewin" _NET_WM_ALLOWED_ACTIONS)
+echo "  the game window's actions at rest: ${actions#*= }"
+case $actions in *MINIMIZE* | *MAXIMIZE*) fail "mutter may minimise or maximise the game window at rest" ;; esac
+case $actions in *MOVE*CLOSE* | *CLOSE*MOVE*) ;; *) fail "mutter may not move or close the game window" ;; esac
 
 step "the solved notice stays above the game window after a click on the game window"
 press "$level" Right
