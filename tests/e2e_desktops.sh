@@ -1,0 +1,472 @@
+#!/bin/sh
+# The same promises on every desktop, one run per desktop (the table in
+# tests/CMakeLists.txt names them), as a player meets the game there:
+# - the title window and the game window centred, frame and all, on the free
+#   area of the screen the first time they show;
+# - over three levels the game window opens where level 1 opened, and the
+#   title window comes back where it was after each;
+# - neither minimise nor maximise offered for the title and game windows
+#   while they rest (_NET_WM_ALLOWED_ACTIONS, where the window manager sets
+#   it), moving and closing still are;
+# - «Свернуть», the game window's button and the title window's menu item,
+#   minimises where the window manager can, and the window comes back where
+#   it was; elsewhere the window stays shown, usable and in place;
+# - the options window and the solved notice above their owners from their
+#   first opening, and back on top after a click on the owner;
+# - the solved notice, a failure report, the exit question and the help
+#   centred, frame and all, on the free area of the screen, within 3 pixels;
+# - the about box an oval: green inside, the desktop at its corners;
+# - the game alive at the end, leaving with status 0 through the question.
+#
+# Each run gives the game a session bus of its own, as a desktop session
+# does, and ends it (and whatever it started) with the run.
+#
+# usage: e2e_desktops.sh PROGRAM DATA_DIR DESKTOP
+set -eu
+if [ -z "${E2E_OWN_BUS:-}" ]; then
+    E2E_OWN_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/e2e_session.conf" -- sh "$0" "$@"
+fi
+program=$1
+desktop=$3
+. "$(dirname "$0")/e2e_lib.sh"
+
+# Level 1: one push to the right solves it. Levels 2 and 3 are the shipped
+# ones. Level 4 cannot load.
+cp -r "$2"/. "$work/"
+level_file 1 11111 15341 11111
+short_level 4
+export XDG_CONFIG_HOME="$work/config"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+unset QT_QPA_PLATFORM
+
+# --- The desktops -----------------------------------------------------------
+# Each row of the table starts its desktop here and says how the game meets it:
+# desktop_path, the way the windows are read and driven (x11: an X server,
+# bare, under a window manager or through XWayland), and can_minimise, whether
+# its window manager carries out a program's request to minimise a window.
+# The desktop's own output goes to $work/desktop.log, shown at a failure; a
+# desktop that ends before it is ready fails the run at once, with that log.
+home="$work/home"
+mkdir -p "$home"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+desktop_log="$work/desktop.log"
+: >"$desktop_log"
+host=""
+desktop_cleanup() {
+    status=$?
+    set +e
+    if [ $status -ne 0 ] && [ -s "$desktop_log" ]; then
+        echo "the desktop's log ($desktop):"
+        tail -n 15 "$desktop_log" | sed 's/^/  /'
+    fi >&2
+    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+    (exit $status)
+    e2e_cleanup
+}
+trap desktop_cleanup EXIT
+# desktop_fail WHAT: the desktop did not come up: said at once, with its log
+desktop_fail() {
+    echo "FAILED: $desktop: $*" >&2
+    reported=1
+    exit 1
+}
+
+# window_manager NAME COMMAND...: starts COMMAND on $DISPLAY as the window
+# manager NAME, its process in $wm, and waits until it names itself on the
+# root window
+window_manager() {
+    name=$1; shift
+    HOME="$home" "$@" >>"$desktop_log" 2>&1 &
+    wm=$!
+    i=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$wm" 2>/dev/null || desktop_fail "$name ended as it started"
+        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "$name did not start in 15 s"
+        sleep 0.1
+    done
+}
+
+desktop_path=x11
+can_minimise() { [ "$minimises" = yes ]; }
+minimises=yes
+# xvfb_desktop: an X server of its own, its desktop a colour that no
+# window of the game shows
+xvfb_desktop() {
+    xvfb_start 1024x768
+    export DISPLAY=":$(cat "$work/display")"
+    xsetroot -solid '#336699'
+}
+case $desktop in
+bare) # an X server alone: nothing minimises, places are the game's own
+    xvfb_desktop
+    minimises=no
+    ;;
+openbox | xfwm4 | marco | muffin | kwin_x11 | i3)
+    xvfb_desktop
+    unset WAYLAND_DISPLAY
+    # GNOME's settings library keeps the window managers' settings in memory:
+    # no settings daemon is started, and none outlives the run.
+    export GSETTINGS_BACKEND=memory
+    case $desktop in
+    openbox) window_manager openbox openbox --sm-disable ;;
+    xfwm4) window_manager xfwm4 xfwm4 --sm-client-disable ;;
+    marco) window_manager marco marco --sm-disable ;;
+    muffin) window_manager muffin muffin --replace ;;
+    kwin_x11) window_manager "KWin" kwin_x11 --replace ;;
+    i3) # i3 cannot minimise a window; no bar, so the whole screen is free
+        printf '# i3 config file (v4)\nfont pango:DejaVu Sans 8\n' >"$home/i3.config"
+        window_manager i3 i3 -c "$home/i3.config"
+        minimises=no
+        ;;
+    esac
+    ;;
+*)
+    desktop_fail "no such desktop"
+    ;;
+esac
+
+# --- The X11 path: the windows read with xwininfo and xprop, driven with xdotool
+# input_display: where clicks and keys go, $DISPLAY unless the desktop draws
+# its X display inside another (weston's X11 backend)
+input_display=${input_display:-}
+# shadow: the margin around the frame that the window manager's frame window
+# holds for a shadow
+shadow=${shadow:-0}
+xin() { DISPLAY=${input_display:-$DISPLAY} xdotool "$@"; }
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+
+e2e_start_game() { e2e_start "$program"; }
+
+# geometry ID: "x y width height" of the window ID on the screen
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+# frame_window ID: the child of the root that holds window ID (the window
+# manager's frame, or the window itself where there is none)
+frame_window() {
+    id=$(printf '0x%x' "$1")
+    while :; do
+        parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ {print $4}')
+        [ -n "$parent" ] || return 1
+        [ "$parent" = "$root" ] && break
+        id=$parent
+    done
+    echo "$id"
+}
+# frame NAME: "x y width height" of the frame of the window called NAME: its
+# client area grown by the _NET_FRAME_EXTENTS the window manager names, or
+# else its frame window less the shadow's margin
+frame() {
+    id=$(window "$1") || fail "no window $1"
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    if [ -n "$extents" ]; then
+        echo "$(geometry "$id") $extents" | tr , ' ' |
+            awk '{print $1 - $5, $2 - $7, $3 + $5 + $6, $4 + $7 + $8}'
+    else
+        geometry "$(frame_window "$id")" |
+            awk -v s="$shadow" '{print $1 + s, $2 + s, $3 - 2 * s, $4 - 2 * s}'
+    fi
+}
+# free_area: "x y width height" of the screen less the panels' strips
+# (_NET_WORKAREA of the first desktop), the whole screen where none is told
+free_area() {
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ,)
+    [ -n "$area" ] || area="0 0 $(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')"
+    echo "$area"
+}
+allowed_actions() {
+    xprop -id "$(window "$1")" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.*= //p' | sed 's/_NET_WM_ACTION_//g'
+}
+
+# key NAME KEY: KEY pressed in the window called NAME (where the input goes
+# to another display, in the window that display's compositor has active)
+key() {
+    if [ -n "$input_display" ]; then
+        window "$1" >/dev/null || fail "no window $1 to press $2 in"
+        sleep 0.2
+        xin key "$2"
+    else
+        press "$1" "$2"
+    fi
+}
+pointer_to() {
+    eval "$(xin getmouselocation --shell)"
+    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xin mousemove --sync "$1" "$2"
+}
+click() {
+    w=$(window "$1") || fail "no window $1 to click"
+    set -- "$1" "$2" "$3" $(geometry "$w")
+    pointer_to $(($4 + $2)) $(($5 + $3))
+    xin click 1
+}
+# menu_keys "KEY..." CHECK...: as e2e_lib's, through the input display
+menu_keys() {
+    keys=$1; shift
+    tries=0
+    while :; do
+        [ -n "$input_display" ] || timeout 5 xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
+        click "$title" 20 $(($(menu_height) / 2))
+        sleep 0.3 # the menu opens
+        for k in $keys; do xin key "$k"; sleep 0.1; done
+        xin key Return
+        t=0
+        while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
+        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu keys $keys did nothing"
+        xin key Escape
+    done
+}
+
+reveal_levels() { key "$title" space; }
+open_level() {
+    click_level "$1"
+    window "$(level "$1")" >/dev/null || fail "level $1 did not open"
+}
+open_level_failing() {
+    click_level "$1"
+    window "$report" >/dev/null || fail "level $1 brought no report"
+}
+leave_level() {
+    key "$(level "$1")" Escape
+    gone "$(level "$1")"
+    window "$title" >/dev/null
+}
+
+# stacked_above UPPER LOWER: the frame of the window called UPPER stands
+# above that of the window called LOWER among the root's children
+stacked_above() {
+    upper=$(frame_window "$(window "$1")")
+    lower=$(frame_window "$(xdotool search --onlyvisible --name "$2" | tail -n 1)")
+    first=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | grep -m 1 -x -e "$upper" -e "$lower")
+    [ "$first" = "$upper" ]
+}
+# above WHAT UPPER LOWER: waits up to 3 s for the window called UPPER to
+# stand above the one called LOWER
+above() {
+    i=0
+    until stacked_above "$2" "$3" 2>/dev/null; do
+        i=$((i + 1))
+        if [ $i -gt 30 ]; then
+            broken "$1 stands below $(xdotool getwindowname "$(xdotool search --onlyvisible --name "$3" | tail -n 1)")"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "  $1: above"
+}
+# click_owner NAME: a click on the window called NAME, which a modal window blocks
+click_owner() {
+    case $1 in
+    "$title") click "$1" 4 $(($(menu_height) + 4)) ;; # the bare background
+    *) click "$1" 300 200 ;;                            # the board
+    esac
+    sleep 0.3 # the window manager has raised what it raises
+}
+
+wm_state() { xprop -id "$(xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
+wait_minimised() {
+    i=0
+    until [ "$(wm_state "$1")" = Iconic ]; do
+        i=$((i + 1)); [ $i -gt 50 ] && fail "$1 is not minimised"
+        sleep 0.1
+    done
+}
+game_minimise() { click "$(level 1)" 662 354; }
+title_minimise() {
+    if can_minimise; then
+        menu_keys Down sh -c "xprop -id $(window "$title") WM_STATE | grep -q Iconic"
+    else
+        click "$title" 20 $(($(menu_height) / 2))
+        sleep 0.3
+        xin key Down Return
+    fi
+}
+# restore_window NAME: the minimised window called NAME brought back as a
+# task bar does
+restore_window() {
+    restore "$(xdotool search --name "$1" | tail -n 1)"
+    shown "$1"
+}
+# shown NAME: the window called NAME is shown, not minimised (WM_STATE is
+# the window manager's: none without one)
+shown() {
+    i=0
+    until [ "$(wm_state "$1")" != Iconic ] && xdotool search --onlyvisible --name "$1" >/dev/null; do
+        i=$((i + 1)); [ $i -gt 50 ] && fail "$1 is not shown: $(wm_state "$1")"
+        sleep 0.1
+    done
+}
+
+open_options() { menu_keys "Down Down" xdotool search --onlyvisible --name "$options"; }
+close_options() {
+    click "$options" 109 293 # "Закрыть"
+    gone "$options"
+}
+open_about() { menu_keys "Right Up" xdotool search --onlyvisible --name "$about"; }
+# oval NAME: on the screen, the window called NAME is green inside its
+# ring and shows the desktop at its corners: not its green, and black only
+# where the desktop beside it is black too
+oval() {
+    sleep 1 # a compositor fades windows in and out
+    set -- $(geometry "$(window "$1")")
+    DISPLAY=${input_display:-$DISPLAY} import -window root "$work/screen.png" 2>/dev/null ||
+        fail "no screenshot"
+    pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+    ring=$(pixel $(($1 + 163)) $(($2 + 2)))
+    corner=$(pixel $(($1 + 1)) $(($2 + 1)))
+    beside=$(pixel $(($1 - 3)) $(($2 - 3)))
+    echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
+    [ "$ring" = 0,128,0 ] || fail "the about box's ring is not green: $ring"
+    [ "$corner" != 0,128,0 ] || fail "the about box's corner is its own green"
+    [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || fail "the about box's corner is black, the desktop $beside"
+}
+
+options='^Настройки игры$'
+about='^О программе$'
+help='справка$'
+question='^Выход из программы$'
+level() { echo "^ Уровень $1\$"; }
+
+# broken WHAT: a promise not kept. With E2E_KEEP_GOING=1 the run goes on to
+# read the others, and fails at its end.
+broken=""
+broken() {
+    if [ -n "${E2E_KEEP_GOING:-}" ]; then
+        echo "BROKEN: $*" >&2
+        broken="${broken}  $*
+"
+    else
+        fail "$@"
+    fi
+}
+same_place() { # WHAT BEFORE AFTER
+    echo "  $1: $2 then $3"
+    [ "$2" = "$3" ] || broken "$1 moved from $2 to $3"
+}
+
+# centred WHAT NAME: the frame of the window called NAME is centred on the
+# free area of the screen, within 3 pixels
+centred() {
+    set -- "$1" "$(frame "$2")" "$(free_area)"
+    echo "  $1: frame $2 (x y width height), the free area $3"
+    echo "$2 $3" | awk '{ dx = 2 * $1 + $3 - 2 * $5 - $7; dy = 2 * $2 + $4 - 2 * $6 - $8
+                          exit !(dx * dx <= 36 && dy * dy <= 36) }' ||
+        broken "$1 is not centred: off by ($(echo "$2 $3" |
+            awk '{ printf "%.1f, %.1f", ($1 + $3 / 2) - ($5 + $7 / 2), ($2 + $4 / 2) - ($6 + $8 / 2) }'))"
+}
+# rests WHAT NAME: the window called NAME offers neither minimise nor
+# maximise, and still moving and closing, where the window manager says
+rests() {
+    actions=$(allowed_actions "$2")
+    if [ -z "$actions" ]; then
+        echo "  $1: no allowed actions told"
+        return 0
+    fi
+    echo "  $1: $actions"
+    case $actions in *MINIMIZE* | *MAXIMIZE*) broken "$1 offers minimise or maximise: $actions" ;; esac
+    case $actions in *MOVE*CLOSE* | *CLOSE*MOVE*) ;; *) broken "$1 cannot be moved or closed: $actions" ;; esac
+}
+
+e2e_start_game
+
+step "the title window: centred the first time, neither minimise nor maximise offered"
+centred "the title window" "$title"
+first_title=$(place "$title")
+rests "the title window" "$title"
+reveal_levels
+
+step "three levels: the game window centred, then where it was; the title window back in place"
+for n in 1 2 3; do
+    open_level $n
+    if [ $n = 1 ]; then
+        centred "the game window" "$(level 1)"
+        rests "the game window" "$(level 1)"
+        first_game=$(place "$(level 1)")
+    else
+        same_place "the game window, level $n" "$first_game" "$(place "$(level $n)")"
+    fi
+    leave_level $n
+    same_place "the title window, after level $n" "$first_title" "$(place "$title")"
+done
+
+step "«Свернуть» of the game window: $(can_minimise && echo "minimised, restored in place" ||
+    echo "shown, usable and in place")"
+open_level 1
+game_minimise
+if can_minimise; then
+    wait_minimised "$(level 1)"
+    restore_window "$(level 1)"
+else
+    sleep 0.5
+    shown "$(level 1)"
+fi
+back_in_place "the game window, after «Свернуть»" "$(level 1)" "$first_game"
+
+step "the solved notice: above the game window, centred; back on top after a click on the game window"
+key "$(level 1)" Right
+window "$report" >/dev/null
+above "the notice" "$report" "$(level 1)"
+centred "the notice" "$report"
+click_owner "$(level 1)"
+above "the notice, after a click on the game window" "$report" "$(level 1)"
+key "$report" Return
+gone "$(level 1)"
+same_place "the title window, after the notice" "$first_title" "$(place "$title")"
+
+step "a failure report: above the game window, centred"
+open_level_failing 4
+above "the report" "$report" "$(level 4)"
+centred "the report" "$report"
+key "$report" Return
+gone "$(level 4)"
+
+step "«Свернуть» of the title window: $(can_minimise && echo "minimised, restored in place" ||
+    echo "shown, usable and in place")"
+title_minimise
+if can_minimise; then
+    restore_window "$title"
+else
+    sleep 0.5
+    shown "$title"
+fi
+back_in_place "the title window, after «Свернуть»" "$title" "$first_title"
+
+step "the options window: above the title window; back on top after a click on it"
+open_options
+above "the options window" "$options" "$title"
+click_owner "$title"
+above "the options window, after a click on the title window" "$options" "$title"
+close_options
+same_place "the title window, after the options" "$first_title" "$(place "$title")"
+
+step "the help: centred"
+key "$title" F1
+window "$help" >/dev/null
+centred "the help" "$help"
+key "$help" Escape
+gone "$help"
+
+step "the about box: an oval"
+open_about
+oval "$about"
+key "$about" Escape
+gone "$about"
+same_place "the title window, after the about box" "$first_title" "$(place "$title")"
+
+step "the exit question: centred; Cancel keeps the game"
+key "$title" Escape
+window "$question" >/dev/null
+centred "the exit question" "$question"
+key "$question" Escape
+gone "$question"
+kill -0 "$game" 2>/dev/null || fail "the game ended"
+shown "$title"
+
+step "leaving through the question"
+key "$title" Escape
+window "$question" >/dev/null
+key "$question" Return
+e2e_finish || fail "the game ended with status $?"
+[ -z "$broken" ] || { printf 'FAILED: promises not kept:\n%s' "$broken" >&2; reported=1; exit 1; }
+echo "passed"
