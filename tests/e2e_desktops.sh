@@ -88,6 +88,7 @@ window_manager() {
 }
 
 desktop_path=x11
+through_xwayland=no
 can_minimise() { [ "$minimises" = yes ]; }
 minimises=yes
 # xvfb_desktop: an X server of its own, its desktop a colour that no
@@ -121,8 +122,103 @@ openbox | xfwm4 | marco | muffin | kwin_x11 | i3)
         ;;
     esac
     ;;
+mutter) # GNOME's compositor, headless, with its XWayland: the game takes
+    # the X11 path there, framed by mutter's X window manager
+    socket=wingruzon-mutter-$$
+    unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+    HOME="$home" mutter --headless --wayland --virtual-monitor 1024x768 --wayland-display="$socket" \
+        >>"$desktop_log" 2>&1 &
+    compositor=$!
+    # Ready once a client is answered with the shell and the output (the
+    # socket file shows long before) and mutter names its X display.
+    i=0
+    until answers_as_desktop "$socket" "$work/globals" && grep -q 'Using public X11 display' "$desktop_log"; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "mutter ended as it started"
+        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "mutter did not start with XWayland in 15 s"
+        sleep 0.1
+    done
+    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" &&
+        desktop_fail "this mutter offers server-side decorations: the game would stay on Wayland"
+    export WAYLAND_DISPLAY="$socket"
+    DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$desktop_log" | tail -n 1)
+    export DISPLAY
+    # Xwayland lets in only the clients that show mutter's key.
+    XAUTHORITY=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+    export XAUTHORITY
+    wait_window_manager 100 "mutter's X window manager did not start on $DISPLAY"
+    through_xwayland=yes
+    ;;
+weston) # weston's X window manager through XWayland, weston on its X11
+    # backend inside an X server of its own (its headless backend has no
+    # seat, and input through XTEST would end Xwayland there): clicks and
+    # keys go to the window weston draws in, as a player's do; screenshots
+    # are taken of it; the windows are read on XWayland. It cannot minimise.
+    xvfb_start 1024x800 # higher than weston's output: see below
+    host=":$(cat "$work/display")"
+    input_display=$host
+    unset WAYLAND_DISPLAY
+    export DISPLAY="$host"
+    weston_start wingruzon-weston-$$ "$XDG_RUNTIME_DIR" --backend=x11-backend.so --use-pixman
+    desktop_log="$XDG_RUNTIME_DIR/weston.log"
+    grep -q "'wl_seat'" "$XDG_RUNTIME_DIR/globals" || desktop_fail "weston offers no seat"
+    output=$(DISPLAY=$host xdotool search --class 'Weston Compositor') ||
+        desktop_fail "no window of weston's on $host"
+    DISPLAY=$host xdotool windowfocus "$output"
+    # The pointer enters weston's window from below it (the host screen is
+    # higher): weston follows the pointer from its entering on.
+    DISPLAY=$host xdotool mousemove --sync 512 790 mousemove --sync 512 700
+    shadow=32 # weston's frame window keeps a margin for the shadow
+    through_xwayland=yes
+    minimises=no
+    ;;
 *)
     desktop_fail "no such desktop"
+    ;;
+esac
+
+# desktop_checks: what one desktop needs checked beyond the promises above
+desktop_checks() { :; }
+case $desktop in
+weston)
+    desktop_checks() {
+        step "weston's maximise (Super+Shift+M): the title window keeps its size and place, also after a level"
+        key "$title" super+shift+m
+        sleep 1
+        size=$(xwininfo -id "$(window "$title")" | awk '/Width/ {w = $2} /Height/ {h = $2} END {print w "x" h}')
+        echo "  the title window after the maximise: $size"
+        [ "$size" = "${title_ClientWidth}x$((title_ClientHeight + $(menu_height)))" ] ||
+            broken "the title window is $size after weston's maximise"
+        same_place "the title window, after weston's maximise" "$first_title" "$(place "$title")"
+        open_level 1
+        leave_level 1
+        same_place "the title window, after weston's maximise and a level" "$first_title" "$(place "$title")"
+
+        step "the title window's menu opens at the window, not where Qt last believed it"
+        click "$title" 20 $(($(menu_height) / 2))
+        i=0
+        until menu=$(xdotool search --onlyvisible --class wingruzon 2>/dev/null | while read -r m; do
+            [ "$(xdotool getwindowname "$m")" = wingruzon ] && echo "$m"
+        done | head -n 1) && [ -n "$menu" ]; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "the menu did not open"
+            sleep 0.2
+        done
+        set -- $(geometry "$menu")
+        echo "  the menu at $1,$2, the title window at $first_title"
+        [ "$2" -eq $((${first_title#*,} + $(menu_height))) ] && [ "$1" -ge "${first_title%,*}" ] &&
+            [ "$1" -le $((${first_title%,*} + 40)) ] ||
+            broken "the menu opened at $1,$2, away from the title window at $first_title"
+        xin key Escape
+
+        step "the about box, second opening: where it was the first time"
+        open_about
+        first_about=$(place "$about")
+        key "$about" Escape
+        gone "$about"
+        open_about
+        same_place "the about box, second opening" "$first_about" "$(place "$about")"
+        key "$about" Escape
+        gone "$about"
+    }
     ;;
 esac
 
@@ -136,7 +232,20 @@ shadow=${shadow:-0}
 xin() { DISPLAY=${input_display:-$DISPLAY} xdotool "$@"; }
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 
-e2e_start_game() { e2e_start "$program"; }
+# e2e_start_game: the game started, its title window up; through XWayland
+# it must have asked the compositor and chosen the X11 path, making no
+# Wayland window of its own
+e2e_start_game() {
+    if [ $through_xwayland = yes ]; then
+        e2e_start env WAYLAND_DEBUG=1 "$program"
+        w=$(window "$title") || fail "no X11 title window on $DISPLAY"
+        grep -q "wl_registry" "$work/game.log" || fail "the game did not ask the compositor"
+        ! grep -q 'xdg_toplevel@[0-9]*\.set_title(' "$work/game.log" || fail "the game made a Wayland window besides"
+    else
+        e2e_start "$program"
+        window "$title" >/dev/null || fail "no title window"
+    fi
+}
 
 # geometry ID: "x y width height" of the window ID on the screen
 geometry() {
@@ -176,6 +285,20 @@ free_area() {
     [ -n "$area" ] || area="0 0 $(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')"
     echo "$area"
 }
+# place NAME: "x,y" of the client area of the visible window called NAME,
+# once the window manager has put it there (the same twice a fifth of a
+# second apart)
+place() {
+    id=$(window "$1") || fail "no window $1"
+    last=""
+    i=0
+    while now=$(geometry "$id" | awk '{print $1 "," $2}') && [ "$now" != "$last" ]; do
+        i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
+        last=$now
+        sleep 0.2
+    done
+    echo "$now"
+}
 allowed_actions() {
     xprop -id "$(window "$1")" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.*= //p' | sed 's/_NET_WM_ACTION_//g'
 }
@@ -184,8 +307,16 @@ allowed_actions() {
 # to another display, in the window that display's compositor has active)
 key() {
     if [ -n "$input_display" ]; then
-        window "$1" >/dev/null || fail "no window $1 to press $2 in"
-        sleep 0.2
+        w=$(window "$1") || fail "no window $1 to press $2 in"
+        # The window the compositor has active, as its X window manager
+        # tells; another is made active by a click on a bare spot of it.
+        i=0
+        until [ "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')" = "$(printf 0x%x "$w")" ]; do
+            i=$((i + 1))
+            [ $i = 10 ] && case $1 in "$title") click "$1" 4 $(($(menu_height) + 4)) ;; *) click "$1" 2 2 ;; esac
+            [ $i -gt 30 ] && fail "$1 does not become active to press $2 in"
+            sleep 0.1
+        done
         xin key "$2"
     else
         press "$1" "$2"
@@ -201,14 +332,23 @@ click() {
     pointer_to $(($4 + $2)) $(($5 + $3))
     xin click 1
 }
-# menu_keys "KEY..." CHECK...: as e2e_lib's, through the input display
+# menu_keys "KEY..." CHECK...: as e2e_lib's, through the input display;
+# the menu clicked is the first, or the one at menu_x
 menu_keys() {
     keys=$1; shift
     tries=0
     while :; do
         [ -n "$input_display" ] || timeout 5 xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
-        click "$title" 20 $(($(menu_height) / 2))
-        sleep 0.3 # the menu opens
+        click "$title" "${menu_x:-20}" $(($(menu_height) / 2))
+        # The menu opens: a window of the game's without a caption of its own.
+        t=0
+        until xdotool search --onlyvisible --class wingruzon 2>/dev/null | while read -r m; do
+            [ "$(xdotool getwindowname "$m")" = wingruzon ] && echo "$m"
+        done | grep -q .; do
+            t=$((t + 1)); [ $t -gt 20 ] && break
+            sleep 0.1
+        done
+        sleep 0.2
         for k in $keys; do xin key "$k"; sleep 0.1; done
         xin key Return
         t=0
@@ -303,23 +443,32 @@ close_options() {
     click "$options" 109 293 # "Закрыть"
     gone "$options"
 }
-open_about() { menu_keys "Right Up" xdotool search --onlyvisible --name "$about"; }
+open_about() { menu_x=57 menu_keys Up xdotool search --onlyvisible --name "$about"; }
 # oval NAME: on the screen, the window called NAME is green inside its
 # ring and shows the desktop at its corners: not its green, and black only
-# where the desktop beside it is black too
+# where the desktop beside it is black too. Where the screen cannot be read
+# (mutter's XWayland shows no root window), the window's own picture: its
+# corners not its green (read without their alpha, transparent shows black).
 oval() {
     sleep 1 # a compositor fades windows in and out
-    set -- $(geometry "$(window "$1")")
-    DISPLAY=${input_display:-$DISPLAY} import -window root "$work/screen.png" 2>/dev/null ||
-        fail "no screenshot"
-    pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
-    ring=$(pixel $(($1 + 163)) $(($2 + 2)))
-    corner=$(pixel $(($1 + 1)) $(($2 + 1)))
-    beside=$(pixel $(($1 - 3)) $(($2 - 3)))
-    echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
-    [ "$ring" = 0,128,0 ] || fail "the about box's ring is not green: $ring"
-    [ "$corner" != 0,128,0 ] || fail "the about box's corner is its own green"
-    [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || fail "the about box's corner is black, the desktop $beside"
+    id=$(window "$1")
+    set -- $(geometry "$id")
+    if DISPLAY=${input_display:-$DISPLAY} import -window root "$work/screen.png" 2>/dev/null; then
+        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
+        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
+        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
+        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
+        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+    else
+        import -window "$id" "$work/about.png" 2>/dev/null || fail "no picture of the about box"
+        ring=$(convert "$work/about.png" -format "%[fx:int(255*p{163,2}.r)],%[fx:int(255*p{163,2}.g)],%[fx:int(255*p{163,2}.b)]" info:)
+        corner=$(convert "$work/about.png" -format "%[fx:int(255*p{1,1}.r)],%[fx:int(255*p{1,1}.g)],%[fx:int(255*p{1,1}.b)]" info:)
+        echo "  the about box's own picture: its ring $ring, its corner $corner"
+        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+    fi
+    [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
 }
 
 options='^Настройки игры$'
@@ -453,6 +602,8 @@ oval "$about"
 key "$about" Escape
 gone "$about"
 same_place "the title window, after the about box" "$first_title" "$(place "$title")"
+
+desktop_checks
 
 step "the exit question: centred; Cancel keeps the game"
 key "$title" Escape
