@@ -23,6 +23,20 @@
 #
 # usage: e2e_desktops.sh PROGRAM DATA_DIR DESKTOP
 set -eu
+# sway's XWayland takes the first free X display of :0 to :32 only, and
+# does not start where other X servers hold them all: under sway the run
+# has a /tmp of its own (where X servers leave their sockets and locks),
+# and a network of its own (where they listen too). The real /tmp is at
+# /mnt there, the run's folders and what a failure keeps in it.
+case $3 in
+sway_*)
+    if [ -z "${E2E_OWN_TMP:-}" ]; then
+        exec env E2E_OWN_TMP=1 unshare --mount --net sh -c \
+            'mount --make-rprivate / && mount --bind /tmp /mnt && mount -t tmpfs -o mode=1777 none /tmp &&
+             mkdir -m 1777 /tmp/.X11-unix && TMPDIR=/mnt exec sh "$0" "$@"' "$0" "$@"
+    fi
+    ;;
+esac
 if [ -z "${E2E_OWN_BUS:-}" ]; then
     E2E_OWN_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/e2e_session.conf" -- sh "$0" "$@"
 fi
@@ -90,6 +104,10 @@ window_manager() {
 desktop_path=x11
 through_xwayland=no
 can_minimise() { [ "$minimises" = yes ]; }
+# can_point: whether the run has a pointer to click with (the menus, the
+# game window's buttons)
+can_point() { [ "$pointer" = yes ]; }
+pointer=yes
 minimises=yes
 # xvfb_desktop: an X server of its own, its desktop a colour that no
 # window of the game shows
@@ -171,6 +189,63 @@ weston) # weston's X window manager through XWayland, weston on its X11
     through_xwayland=yes
     minimises=no
     ;;
+sway_wayland | sway_xwayland)
+    # sway, which draws the programs' title bars (it offers server-side
+    # decorations), headless, with its XWayland. Started without
+    # QT_QPA_PLATFORM, with an X display at hand, the game stays on Qt's
+    # Wayland plugin; through XWayland it is the player's choice
+    # (QT_QPA_PLATFORM=xcb). Keys come from a virtual keyboard (wtype), the
+    # windows' order, focus and places from sway's own tree; there is no
+    # pointer. sway floats the game's fixed-size windows and dialogs, and
+    # cannot minimise. sway refuses to run as root: as root (as CI runs) it
+    # runs as the user nobody, in a runtime folder that nobody owns.
+    desktop_path=sway
+    minimises=no
+    # On the X11 path clicks go to its XWayland (XTEST): there is no pointer
+    # on the Wayland path.
+    [ $desktop = sway_xwayland ] || pointer=no
+    as_compositor=""
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 755 "$work"
+        chown nobody:nogroup "$XDG_RUNTIME_DIR" "$home"
+        as_compositor="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+    fi
+    unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+    printf 'output HEADLESS-1 resolution 1024x768\nxwayland enable\n' >"$home/sway.config"
+    # No input devices: keys come from wtype's virtual keyboard.
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$home" \
+        WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        $as_compositor sway -c "$home/sway.config" >>"$desktop_log" 2>&1 &
+    compositor=$!
+    # Ready once its IPC socket answers and a client is answered with the
+    # shell and the output.
+    i=0
+    until SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null) &&
+        swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1 &&
+        socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v lock | head -n 1) &&
+        answers_as_desktop "$socket" "$work/globals"; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "sway ended as it started"
+        i=$((i + 1)); [ $i -gt 100 ] && desktop_fail "sway did not start in 10 s"
+        sleep 0.1
+    done
+    export SWAYSOCK WAYLAND_DISPLAY="$socket"
+    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" ||
+        desktop_fail "this sway offers no server-side decorations"
+    # XWayland starts with its first client, here a command run by sway,
+    # which names the X display and lets the game (another user as root)
+    # connect.
+    printf 'echo "$DISPLAY" >"%s/display"\nxhost +si:localuser:%s >"%s/xhost" 2>&1\n' \
+        "$home" "$(id -un)" "$home" >"$home/xready"
+    swaymsg exec "sh $home/xready" >/dev/null
+    i=0
+    until grep -q 'added\|enabled' "$home/xhost" 2>/dev/null; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "sway ended as its XWayland started"
+        i=$((i + 1)); [ $i -gt 100 ] && desktop_fail "sway's XWayland did not start: $(cat "$home/xhost" 2>/dev/null)"
+        sleep 0.1
+    done
+    DISPLAY="$(cat "$home/display")"
+    export DISPLAY
+    ;;
 *)
     desktop_fail "no such desktop"
     ;;
@@ -179,6 +254,13 @@ esac
 # desktop_checks: what one desktop needs checked beyond the promises above
 desktop_checks() { :; }
 case $desktop in
+sway_wayland)
+    desktop_checks() {
+        step "the notice was brought back through xdg_activation_v1"
+        grep -q 'xdg_activation_v1@[0-9]*\.activate(' "$work/game.log" ||
+            broken "the game did not ask for the notice's activation"
+    }
+    ;;
 weston)
     desktop_checks() {
         step "weston's maximise (Super+Shift+M): the title window keeps its size and place, also after a level"
@@ -471,6 +553,191 @@ oval() {
     [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
 }
 
+# --- sway: the windows read from sway's tree, keys from a virtual keyboard
+if [ "$desktop_path" = sway ]; then
+    case $desktop in sway_xwayland) platform=xcb ;; *) platform="" ;; esac
+    # views: sway's windows, bottom to top as it stacks floating ones, one
+    # a line: name, focused (true or false), shell (xdg_shell or xwayland),
+    # and the place and size of the window with its borders, below its title
+    # bar (x y width height): what sway centres as a window maps, on both
+    # paths, whatever a program asks
+    
+    views() {
+        swaymsg -r -t get_tree 2>/dev/null | awk -F'": ' '
+            function value(v) { sub(/,$/, "", v); gsub(/"/, "", v); return v }
+            /^ *"focused": / { focused = value($2) }
+            /^ *"name": / { name = value($2) }
+            /^ *"rect": / { inrect = 1 }
+            /^ *"x": / && inrect { x = value($2) }
+            /^ *"y": / && inrect { y = value($2) }
+            /^ *"width": / && inrect { w = value($2) }
+            /^ *"height": / && inrect { h = value($2); inrect = 0 }
+            /^ *"shell": / { print name "\t" focused "\t" value($2) "\t" x " " y " " w " " h }'
+    }
+    # view NAME: the line of views of the window called NAME
+    view() { views | NAME="$1" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
+    window() {
+        i=0
+        while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
+            v=$(view "$1")
+            [ -n "$v" ] && { echo "${v%%	*}"; return 0; }
+            kill -0 "$game" 2>/dev/null || break
+            i=$((i + 1)); sleep 0.2
+        done
+        echo "no window $1" >&2; return 1
+    }
+    gone() {
+        i=0
+        while [ -n "$(view "$1")" ]; do
+            i=$((i + 1)); [ $i -gt 100 ] && { echo "window $1 stays" >&2; return 1; }
+            sleep 0.1
+        done
+    }
+    frame() {
+        window "$1" >/dev/null || fail "no window $1"
+        view "$1" | cut -f4
+    }
+    # place NAME: "x,y" of the frame of the window called NAME, once sway
+    # has put it there (the same twice a fifth of a second apart)
+    place() {
+        window "$1" >/dev/null || fail "no window $1"
+        last=""
+        i=0
+        while now=$(view "$1" | cut -f4 | awk '{print $1 "," $2}') && [ "$now" != "$last" ]; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
+            last=$now
+            sleep 0.2
+        done
+        echo "$now"
+    }
+    free_area() { echo "0 0 1024 768"; }
+    allowed_actions() {
+        [ -n "$platform" ] || return 0
+        xprop -id "$(xdotool search --onlyvisible --name "$1" | tail -n 1)" _NET_WM_ALLOWED_ACTIONS |
+            sed -n 's/.*= //p' | sed 's/_NET_WM_ACTION_//g'
+    }
+    # on_top NAME: waits up to 3 s for the window called NAME to be sway's
+    # top window and focused
+    on_top() {
+        i=0
+        until views | tail -n 1 | NAME="$1" awk -F'\t' '$1 ~ ENVIRON["NAME"] && $2 == "true" { f = 1 } END { exit !f }'; do
+            i=$((i + 1)); [ $i -gt 30 ] && return 1
+            sleep 0.1
+        done
+    }
+    # key NAME KEY: KEY from a virtual keyboard, which sway adds as it
+    # comes, once the window called NAME is on top with the keyboard; the
+    # pauses let the game take the new keyboard before the key, and the key
+    # before the keyboard goes. KEY may carry a modifier: alt+KEY.
+    key() {
+        on_top "$1" || fail "$1 is not on top with the keyboard to press $2 in"
+        case $2 in
+        alt+*) wtype -s 300 -M alt -k "${2#alt+}" -m alt -s 100 ;;
+        *) wtype -s 300 -k "$2" -s 100 ;;
+        esac
+    }
+    above() {
+        i=0
+        until views | NAME="$2" LOWER="$3" awk -F'\t' '
+            $1 ~ ENVIRON["LOWER"] { l = NR } $1 ~ ENVIRON["NAME"] { u = NR } END { exit !(u && l && u > l) }'; do
+            i=$((i + 1))
+            if [ $i -gt 30 ]; then
+                broken "$1 stands below $3"
+                return 0
+            fi
+            sleep 0.1
+        done
+        echo "  $1: above"
+    }
+    # click_owner NAME: the window called NAME focused, as a click on it
+    # does (there is no pointer)
+    click_owner() {
+        swaymsg "[title=\"$1\"] focus" >/dev/null
+        sleep 0.3
+    }
+    e2e_start_game() {
+        if [ -n "$platform" ]; then
+            e2e_start env QT_QPA_PLATFORM=xcb "$program"
+            xdotool_title=$(E2E_WAIT=10 sh -c 'i=0; until xdotool search --name "$0" >/dev/null 2>&1; do i=$((i + 1)); [ $i -gt 50 ] && exit 1; sleep 0.2; done' "$title") ||
+                fail "no X11 title window on $DISPLAY"
+            window "$title" >/dev/null || fail "no title window"
+            view "$title" | grep -q "	xwayland	" || fail "the title window is not an X11 window"
+        else
+            e2e_start env WAYLAND_DEBUG=1 "$program"
+            wayland_title
+            window "$title" >/dev/null || fail "no title window"
+            view "$title" | grep -q "	xdg_shell	" || fail "the title window is not a Wayland window"
+            ! xdotool search --name "$title" >/dev/null 2>&1 || fail "the game made an X11 title window too"
+        fi
+    }
+    framed=0 # the level the chooser's frame is on, 0 before the first
+    # choose N: the chooser's frame moved to level N with the arrow keys, and
+    # Return
+    choose() {
+        if [ $framed = 0 ]; then key "$title" Right; framed=1; fi
+        while [ $framed -lt "$1" ]; do key "$title" Right; framed=$((framed + 1)); done
+        while [ $framed -gt "$1" ]; do key "$title" Left; framed=$((framed - 1)); done
+        key "$title" Return
+    }
+    open_level() {
+        choose "$1"
+        window "$(level "$1")" >/dev/null || fail "level $1 did not open"
+    }
+    open_level_failing() {
+        choose "$1"
+        window "$report" >/dev/null || fail "level $1 brought no report"
+    }
+    leave_level() {
+        key "$(level "$1")" Escape
+        gone "$(level "$1")"
+        on_top "$title" || fail "Esc did not bring back the title window"
+    }
+    shown() { window "$1" >/dev/null || fail "$1 is not shown"; }
+    # On the X11 path: clicks through XWayland, keys from the virtual
+    # keyboard to the window sway has focused.
+    click() {
+        w=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
+        [ -n "$w" ] || fail "no window $1 to click"
+        set -- "$1" "$2" "$3" $(geometry "$w")
+        pointer_to $(($4 + $2)) $(($5 + $3))
+        xdotool click 1
+    }
+    # menu KEY...: the title window's first menu (the one at menu_x)
+    # clicked, then the KEYs
+    menu() {
+        click "$title" "${menu_x:-20}" 9
+        sleep 0.5 # the menu opens
+        for k in "$@"; do wtype -s 100 -k "$k" -s 100; done
+    }
+    game_minimise() { click "$(level 1)" 662 354; }
+    title_minimise() { menu Down Return; }
+    open_options() {
+        menu Down Down Return
+        window "$options" >/dev/null || fail "the options window did not open"
+    }
+    close_options() {
+        click "$options" 109 293 # "Закрыть"
+        gone "$options"
+    }
+    open_about() {
+        menu_x=57 menu Up Return
+        window "$about" >/dev/null || fail "the about box did not open"
+    }
+    oval() {
+        sleep 0.5
+        set -- $(frame "$1")
+        grim "$work/screen.png" || fail "no screenshot"
+        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
+        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
+        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
+        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
+        [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
+        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+    }
+fi
+
 options='^Настройки игры$'
 about='^О программе$'
 help='справка$'
@@ -542,15 +809,19 @@ done
 step "«Свернуть» of the game window: $(can_minimise && echo "minimised, restored in place" ||
     echo "shown, usable and in place")"
 open_level 1
-game_minimise
-if can_minimise; then
-    wait_minimised "$(level 1)"
-    restore_window "$(level 1)"
+if can_point; then
+    game_minimise
+    if can_minimise; then
+        wait_minimised "$(level 1)"
+        restore_window "$(level 1)"
+    else
+        sleep 0.5
+        shown "$(level 1)"
+    fi
+    back_in_place "the game window, after «Свернуть»" "$(level 1)" "$first_game"
 else
-    sleep 0.5
-    shown "$(level 1)"
+    echo "  not here: no pointer"
 fi
-back_in_place "the game window, after «Свернуть»" "$(level 1)" "$first_game"
 
 step "the solved notice: above the game window, centred; back on top after a click on the game window"
 key "$(level 1)" Right
@@ -572,22 +843,30 @@ gone "$(level 4)"
 
 step "«Свернуть» of the title window: $(can_minimise && echo "minimised, restored in place" ||
     echo "shown, usable and in place")"
-title_minimise
-if can_minimise; then
-    restore_window "$title"
+if can_point; then
+    title_minimise
+    if can_minimise; then
+        restore_window "$title"
+    else
+        sleep 0.5
+        shown "$title"
+    fi
+    back_in_place "the title window, after «Свернуть»" "$title" "$first_title"
 else
-    sleep 0.5
-    shown "$title"
+    echo "  not here: no pointer"
 fi
-back_in_place "the title window, after «Свернуть»" "$title" "$first_title"
 
 step "the options window: above the title window; back on top after a click on it"
-open_options
-above "the options window" "$options" "$title"
-click_owner "$title"
-above "the options window, after a click on the title window" "$options" "$title"
-close_options
-same_place "the title window, after the options" "$first_title" "$(place "$title")"
+if can_point; then
+    open_options
+    above "the options window" "$options" "$title"
+    click_owner "$title"
+    above "the options window, after a click on the title window" "$options" "$title"
+    close_options
+    same_place "the title window, after the options" "$first_title" "$(place "$title")"
+else
+    echo "  not here: no pointer"
+fi
 
 step "the help: centred"
 key "$title" F1
@@ -597,11 +876,15 @@ key "$help" Escape
 gone "$help"
 
 step "the about box: an oval"
-open_about
-oval "$about"
-key "$about" Escape
-gone "$about"
-same_place "the title window, after the about box" "$first_title" "$(place "$title")"
+if can_point; then
+    open_about
+    oval "$about"
+    key "$about" Escape
+    gone "$about"
+    same_place "the title window, after the about box" "$first_title" "$(place "$title")"
+else
+    echo "  not here: no pointer"
+fi
 
 desktop_checks
 
