@@ -625,16 +625,32 @@ if [ "$desktop_path" = sway ]; then
             sleep 0.1
         done
     }
-    # key NAME KEY: KEY from a virtual keyboard, which sway adds as it
-    # comes, once the window called NAME is on top with the keyboard; the
-    # pauses let the game take the new keyboard before the key, and the key
-    # before the keyboard goes. KEY may carry a modifier: alt+KEY.
+    # key NAME KEY...: the KEYs from a virtual keyboard, which sway adds as
+    # it comes, once the window called NAME is on top with the keyboard; the
+    # pauses let the game take the new keyboard before the first key, and
+    # the last key before the keyboard goes. A KEY may carry a modifier:
+    # alt+KEY.
     key() {
         on_top "$1" || fail "$1 is not on top with the keyboard to press $2 in"
-        case $2 in
-        alt+*) wtype -s 300 -M alt -k "${2#alt+}" -m alt -s 100 ;;
-        *) wtype -s 300 -k "$2" -s 100 ;;
-        esac
+        shift
+        set -- $(for k in "$@"; do
+            case $k in alt+*) echo "-M alt -k ${k#alt+} -m alt -s 150" ;; *) echo "-k $k -s 150" ;; esac
+        done)
+        wtype -s 300 "$@"
+    }
+    # What the test saw at a failure: sway's windows, a picture of its
+    # screen and the game's last output; the picture and the whole logs are
+    # kept in the temporary folder.
+    e2e_report() {
+        reported=1
+        echo "sway's windows, bottom to top (name, focused, shell, place):"
+        views | sed 's/^/  /'
+        kept=$(mktemp -d "${TMPDIR:-/tmp}/e2e-sway-XXXXXX")
+        grim "$kept/screen.png" 2>/dev/null || true
+        cp "$desktop_log" "$work/game.log" "$kept/" 2>/dev/null || true
+        echo "the screen, sway's log and the game's whole output: $kept (/mnt is the real /tmp there)"
+        echo "the game's last output:"
+        tail -n 5 "$work/game.log" | cut -c1-200 | sed 's/^/  /'
     }
     above() {
         i=0
@@ -674,10 +690,11 @@ if [ "$desktop_path" = sway ]; then
     # choose N: the chooser's frame moved to level N with the arrow keys, and
     # Return
     choose() {
-        if [ $framed = 0 ]; then key "$title" Right; framed=1; fi
-        while [ $framed -lt "$1" ]; do key "$title" Right; framed=$((framed + 1)); done
-        while [ $framed -gt "$1" ]; do key "$title" Left; framed=$((framed - 1)); done
-        key "$title" Return
+        keys=""
+        if [ $framed = 0 ]; then keys=Right; framed=1; fi
+        while [ $framed -lt "$1" ]; do keys="$keys Right"; framed=$((framed + 1)); done
+        while [ $framed -gt "$1" ]; do keys="$keys Left"; framed=$((framed - 1)); done
+        key "$title" $keys Return
     }
     open_level() {
         choose "$1"
@@ -707,7 +724,8 @@ if [ "$desktop_path" = sway ]; then
     menu() {
         click "$title" "${menu_x:-20}" 9
         sleep 0.5 # the menu opens
-        for k in "$@"; do wtype -s 100 -k "$k" -s 100; done
+        set -- $(for k in "$@"; do echo "-k $k -s 150"; done)
+        wtype -s 100 "$@"
     }
     game_minimise() { click "$(level 1)" 662 354; }
     title_minimise() { menu Down Return; }
