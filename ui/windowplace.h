@@ -1,5 +1,32 @@
 #pragma once
 
+// The window layer: where the program's top-level windows stand, what owns
+// them, and the hints that shape their frames, on X11 (where the program may
+// place its windows) and on Wayland (where it may not, and the layer does
+// nothing harmful). Its parts, one concern each:
+//
+// - windowplace.cpp  places: centred the first time, then kept (this header)
+// - windowframes.h   frames: the frame a window manager has put or will put
+//                    around a window
+// - windowowners.cpp owners and modal windows: transient parents, the
+//                    activation of a blocked window handed on
+// - windowhints.h    hints: the window's ICCCM and Motif hints Qt leaves
+//                    stale or too strict, fixed-size windows kept normal
+// - windowrules.h    the decisions that need no window system, as plain
+//                    functions (tests/tst_windowrules.cpp)
+// - windowmanager.h  the X11 window manager, recognised once per connection,
+//                    and the one gate of every workaround below
+// - desktopquirks.h  the workarounds for particular desktops
+// - x11.h            the X11 plumbing
+//
+// The workarounds, each for one desktop, gated in windowmanager.h:
+//
+// | desktop | what it does | what we do | proved by | when it is fixed, delete |
+// |---|---|---|---|---|
+// | weston 10's X window manager | takes no place from a configure request; maps a window where the last ConfigureNotify put it; names no frame; reports a framed window's place relative to its frame | reports the frame's corner just before the map; watches the frame and reports the place on the server after each move; frames taken as drawn (less the 32-pixel shadow) or from its theme | e2e_weston_windows | WestonPlacer, westonDrawnFrame, WestonFrame, quirk::westonPlacesAtMap |
+// | weston 10's X window manager | sizes a window to the output at Super+Shift+M without a state | a window of fixed size asks for its size again | e2e_weston_windows (size after the maximise) | WestonPlacer::keepFixedSize |
+// | sway 1.7 | only marks a modal window urgent when the program asks to activate it | maps it anew after ModalActivationWait ms, at most once a second | e2e_sway (the notice back on top) | mapModalAgain and its call in windowowners.cpp |
+
 class QWidget;
 
 namespace wg {
