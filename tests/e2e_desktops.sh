@@ -246,6 +246,40 @@ sway_wayland | sway_xwayland)
     DISPLAY="$(cat "$home/display")"
     export DISPLAY
     ;;
+kwin_wayland)
+    # KDE's KWin on Wayland, nested in an X server of its own (its output is
+    # a window there, where clicks and keys go as a player's do and
+    # screenshots are taken), with its XWayland. KWin draws the programs'
+    # title bars: the game stays on Qt's Wayland plugin. The windows are
+    # read through KWin's scripting, on the run's session bus. kwin_wayland
+    # carries a file capability that a container may refuse to execute: a
+    # copy runs without it.
+    desktop_path=kwin
+    xvfb_start 1024x800
+    host=":$(cat "$work/display")"
+    input_display=$host
+    socket=wingruzon-kwin-$$
+    cp "$(command -v kwin_wayland)" "$home/kwin_wayland"
+    # Run by KWin once its XWayland is up: names the X display.
+    printf '#!/bin/sh\necho "$DISPLAY" >"%s/xdisplay"\n' "$home" >"$home/xready"
+    chmod +x "$home/xready"
+    unset WAYLAND_DISPLAY
+    DISPLAY=$host HOME="$home" QT_LOGGING_RULES="kwin_scripting.debug=true" \
+        "$home/kwin_wayland" --x11-display "$host" --socket "$socket" --xwayland --width 1024 --height 768 \
+        "$home/xready" >>"$desktop_log" 2>&1 &
+    compositor=$!
+    i=0
+    until answers_as_desktop "$socket" "$work/globals" && [ -s "$home/xdisplay" ]; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "KWin ended as it started"
+        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "KWin did not start with XWayland in 15 s"
+        sleep 0.1
+    done
+    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" ||
+        desktop_fail "this KWin offers no server-side decorations"
+    export WAYLAND_DISPLAY="$socket"
+    DISPLAY=$(cat "$home/xdisplay")
+    export DISPLAY
+    ;;
 *)
     desktop_fail "no such desktop"
     ;;
@@ -755,6 +789,187 @@ if [ "$desktop_path" = sway ]; then
         [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
     }
 fi
+
+# --- KWin on Wayland: the windows read through KWin's scripting, clicks and
+# keys given in the X server KWin draws in
+if [ "$desktop_path" = kwin ]; then
+    # views: KWin's windows, one a line: caption, active (true or false),
+    # minimised (true or false), place in the stacking order (higher is
+    # above), the frame and the client area (x y width height each). A
+    # script loaded into KWin prints them into its log between two marks.
+    # Each script has a name of its own (views are asked in subshells, which
+    # count nothing for the next).
+    views() {
+        queries=$(date +%s%N)
+        cat >"$home/views$queries.js" <<JS
+print("WGBEGIN $queries");
+var ws = workspace.clientList();
+for (var i = 0; i < ws.length; ++i) {
+    var w = ws[i], f = w.frameGeometry, b = w.bufferGeometry;
+    print("WGVIEW\t" + w.caption + "\t" + (workspace.activeClient == w) + "\t" + w.minimized + "\t" +
+          w.stackingOrder + "\t" + f.x + " " + f.y + " " + f.width + " " + f.height + "\t" +
+          b.x + " " + b.y + " " + b.width + " " + b.height);
+}
+print("WGEND $queries");
+JS
+        kwin_script "$home/views$queries.js" "views$queries"
+        i=0
+        until grep -q "WGEND $queries\$" "$desktop_log"; do
+            i=$((i + 1))
+            if [ $i -gt 50 ]; then
+                echo "KWin's script did not answer" >&2
+                return 1
+            fi
+            sleep 0.05
+        done
+        kwin_unload "views$queries"
+        rm -f "$home/views$queries.js" # KWin reads it as the script runs
+        sed -n "/WGBEGIN $queries\$/,/WGEND $queries\$/p" "$desktop_log" | sed -n 's/.*WGVIEW\t//p'
+    }
+    # kwin_script FILE NAME: runs the script FILE in KWin, under NAME
+    kwin_script() {
+        id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.kde.kwin.Scripting.loadScript string:"$1" string:"$2" | awk '/int32/ {print $2}')
+        dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+    }
+    # kwin_unload NAME: the script that ran under NAME forgotten
+    kwin_unload() {
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.kde.kwin.Scripting.unloadScript string:"$1" >/dev/null
+    }
+    # view NAME: the line of the window called NAME; KWin trims the
+    # spaces around a caption (" Уровень 1" is "Уровень 1" there)
+    view() { views | NAME="$(echo "$1" | sed 's/^^ */^/')" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
+    window() {
+        i=0
+        while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
+            v=$(view "$1")
+            [ -n "$v" ] && [ "$(echo "$v" | cut -f3)" = false ] && { echo "${v%%	*}"; return 0; }
+            kill -0 "$game" 2>/dev/null || break
+            i=$((i + 1)); sleep 0.2
+        done
+        echo "no window $1" >&2; return 1
+    }
+    gone() {
+        i=0
+        while [ -n "$(view "$1")" ]; do
+            i=$((i + 1)); [ $i -gt 50 ] && { echo "window $1 stays" >&2; return 1; }
+            sleep 0.2
+        done
+    }
+    frame() {
+        window "$1" >/dev/null || fail "no window $1"
+        view "$1" | cut -f5
+    }
+    client() { view "$1" | cut -f6; }
+    place() {
+        window "$1" >/dev/null || fail "no window $1"
+        last=""
+        i=0
+        while now=$(client "$1" | awk '{print $1 "," $2}') && [ "$now" != "$last" ]; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
+            last=$now
+            sleep 0.2
+        done
+        echo "$now"
+    }
+    free_area() { echo "0 0 1024 768"; }
+    allowed_actions() { :; }
+    menu_height() { echo $(($(client "$title" | cut -d' ' -f4) - title_ClientHeight)); }
+    click() {
+        window "$1" >/dev/null || fail "no window $1 to click"
+        set -- "$1" "$2" "$3" $(client "$1")
+        pointer_to $(($4 + $2)) $(($5 + $3))
+        xin click 1
+    }
+    # key NAME KEY: KEY pressed in the window called NAME, once KWin has it
+    # active (another is made active by a click on a bare spot of it)
+    key() {
+        i=0
+        until [ "$(view "$1" | cut -f2)" = true ]; do
+            i=$((i + 1))
+            [ $i = 5 ] && case $1 in "$title") click "$1" 4 $(($(menu_height) + 4)) ;; *) click "$1" 2 2 ;; esac
+            [ $i -gt 15 ] && fail "$1 does not become active to press $2 in"
+            sleep 0.2
+        done
+        xin key "$2"
+    }
+    above() {
+        i=0
+        until views | NAME="$(echo "$2" | sed 's/^^ */^/')" LOWER="$(echo "$3" | sed 's/^^ */^/')" awk -F'\t' '
+            $1 ~ ENVIRON["LOWER"] { l = $4 } $1 ~ ENVIRON["NAME"] { u = $4 } END { exit !(u != "" && l != "" && u + 0 > l + 0) }'; do
+            i=$((i + 1))
+            if [ $i -gt 15 ]; then
+                broken "$1 stands below $3"
+                return 0
+            fi
+            sleep 0.2
+        done
+        echo "  $1: above"
+    }
+    e2e_start_game() {
+        e2e_start env WAYLAND_DEBUG=1 "$program"
+        wayland_title
+        window "$title" >/dev/null || fail "no title window"
+        ! xdotool search --name "$title" >/dev/null 2>&1 || fail "the game made an X11 title window too"
+    }
+    minimised() { [ "$(view "$1" | cut -f3)" = true ]; }
+    wait_minimised() {
+        i=0
+        until minimised "$1"; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "$1 is not minimised"
+            sleep 0.2
+        done
+    }
+    title_minimise() { menu_keys Down minimised "$title"; }
+    # restore_window NAME: the minimised window called NAME brought back as
+    # a task bar does: shown and made active
+    restore_window() {
+        queries=$(date +%s%N)
+        cat >"$home/restore$queries.js" <<JS
+var ws = workspace.clientList();
+for (var i = 0; i < ws.length; ++i)
+    if (ws[i].caption.match(/$(echo "$1" | sed 's/^^ */^/')/)) { ws[i].minimized = false; workspace.activeClient = ws[i]; }
+JS
+        kwin_script "$home/restore$queries.js" "restore$queries"
+        shown "$1"
+        kwin_unload "restore$queries"
+        rm -f "$home/restore$queries.js"
+    }
+    shown() {
+        i=0
+        until [ -n "$(view "$1")" ] && ! minimised "$1"; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "$1 is not shown"
+            sleep 0.2
+        done
+    }
+    open_options() { menu_keys "Down Down" view_of "$options"; }
+    open_about() { menu_x=57 menu_keys Up view_of "$about"; }
+    view_of() { [ -n "$(view "$1")" ]; }
+    oval() {
+        sleep 1
+        set -- $(client "$1")
+        DISPLAY=$host import -window root "$work/screen.png" 2>/dev/null || fail "no screenshot"
+        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
+        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
+        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
+        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
+        [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
+        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+    }
+    e2e_report() {
+        reported=1
+        echo "KWin's windows (caption, active, minimised, stacking, frame, client):"
+        views 2>/dev/null | sed 's/^/  /'
+        shot=$(mktemp "${TMPDIR:-/tmp}/e2e-screen-XXXXXX.png")
+        DISPLAY=$host import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
+        echo "the game's last output:"
+        tail -n 5 "$work/game.log" | cut -c1-200 | sed 's/^/  /'
+    }
+fi
+
 
 options='^Настройки игры$'
 about='^О программе$'
