@@ -627,23 +627,22 @@ if [ "$desktop_path" = sway ]; then
             sleep 0.1
         done
     }
+    # frame NAME: the place and size of the window called NAME, once sway
+    # has settled them (the same twice a fifth of a second apart: a window
+    # that has just mapped is first told with its title bar)
     frame() {
-        window "$1" >/dev/null || fail "no window $1"
-        view "$1" | cut -f4
-    }
-    # place NAME: "x,y" of the frame of the window called NAME, once sway
-    # has put it there (the same twice a fifth of a second apart)
-    place() {
         window "$1" >/dev/null || fail "no window $1"
         last=""
         i=0
-        while now=$(view "$1" | cut -f4 | awk '{print $1 "," $2}') && [ "$now" != "$last" ]; do
+        while now=$(view "$1" | cut -f4) && [ "$now" != "$last" ]; do
             i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
             last=$now
             sleep 0.2
         done
         echo "$now"
     }
+    # place NAME: "x,y" of the frame of the window called NAME
+    place() { frame "$1" | awk '{print $1 "," $2}'; }
     free_area() { echo "0 0 1024 768"; }
     allowed_actions() {
         [ -n "$platform" ] || return 0
