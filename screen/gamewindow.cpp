@@ -96,7 +96,6 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
     setFixedSize(711, 418);
     setFocusPolicy(Qt::StrongFocus);
     keepPlace(this);
-    keepMinimizable(this); // its «Свернуть» button
 
     m_boardView = new BoardView(game.puzzle(), tiles, this);
     m_boardView->move(11, 9);
@@ -168,6 +167,11 @@ void GameWindow::buildControls()
 void GameWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The level's caption before the window maps: a Wayland compositor
+    // draws the first buffer under it (startLevel() sets it again, as every
+    // restart does).
+    if (!event->spontaneous())
+        setWindowTitle(levelCaption());
     // Once per opening, as soon as the window is on screen (so a report shows
     // over it) and before it takes input; not when it merely comes back from
     // being minimised.
@@ -181,7 +185,7 @@ void GameWindow::startLevel()
     if (!m_clockTimer.isActive()) // a running clock keeps its one-second beat
         m_clockTimer.start();
     m_game.start();
-    setWindowTitle(QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber()));
+    setWindowTitle(levelCaption());
     // No sound card, no soundfont: the level is played in silence.
     guarded([this] { m_music.levelStarted(m_game.tuneFile()); });
     try {
@@ -193,6 +197,11 @@ void GameWindow::startLevel()
     }
 }
 
+QString GameWindow::levelCaption() const
+{
+    return QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber());
+}
+
 void GameWindow::restartLevel()
 {
     QApplication::beep();
@@ -201,7 +210,7 @@ void GameWindow::restartLevel()
 
 void GameWindow::minimizeGame()
 {
-    showMinimized();
+    minimizeWindow(this);
 }
 
 void GameWindow::movePlayer(Direction direction)

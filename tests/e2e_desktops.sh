@@ -521,6 +521,7 @@ click_owner() {
 }
 
 wm_state() { xprop -id "$(xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
+minimised_now() { [ "$(wm_state "$1")" = Iconic ]; }
 wait_minimised() {
     i=0
     until [ "$(wm_state "$1")" = Iconic ]; do
@@ -913,6 +914,7 @@ JS
         ! xdotool search --name "$title" >/dev/null 2>&1 || fail "the game made an X11 title window too"
     }
     minimised() { [ "$(view "$1" | cut -f3)" = true ]; }
+    minimised_now() { minimised "$1"; }
     wait_minimised() {
         i=0
         until minimised "$1"; do
@@ -1045,7 +1047,11 @@ if can_point; then
     game_minimise
     if can_minimise; then
         wait_minimised "$(level 1)"
+        # The window stays minimised once the game has done asking.
+        sleep 0.5
+        minimised_now "$(level 1)" || broken "the game window came back by itself"
         restore_window "$(level 1)"
+        rests "the game window, restored" "$(level 1)"
     else
         sleep 0.5
         shown "$(level 1)"
@@ -1078,7 +1084,10 @@ step "«Свернуть» of the title window: $(can_minimise && echo "minimise
 if can_point; then
     title_minimise
     if can_minimise; then
+        sleep 0.5
+        minimised_now "$title" || broken "the title window came back by itself"
         restore_window "$title"
+        rests "the title window, restored" "$title"
     else
         sleep 0.5
         shown "$title"

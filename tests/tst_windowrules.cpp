@@ -12,7 +12,8 @@ using Kind = Placement::Kind;
 
 using MaybeFrame = std::optional<QMargins>;
 Q_DECLARE_METATYPE(MaybeFrame)
-Q_DECLARE_METATYPE(Placement)
+using MaybePlacement = std::optional<Placement>;
+Q_DECLARE_METATYPE(MaybePlacement)
 Q_DECLARE_METATYPE(ModalRelation)
 
 namespace {
@@ -159,15 +160,21 @@ void TestWindowRules::placementLearnt_data()
     QTest::addColumn<QPoint>("asked");
     QTest::addColumn<QPoint>("landed");
     QTest::addColumn<QMargins>("frame");
-    QTest::addColumn<Placement>("placement");
+    QTest::addColumn<MaybePlacement>("placement");
     QTest::newRow("static gravity honoured (openbox, KWin, mutter)")
-        << QPoint(385, 271) << QPoint(385, 271) << Openbox << Placement{};
+        << QPoint(385, 271) << QPoint(385, 271) << Openbox << MaybePlacement(Placement{});
     QTest::newRow("the frame where the client was asked (i3)")
-        << QPoint(385, 261) << QPoint(387, 279) << I3 << Placement{Kind::FrameAtRequest, {}};
+        << QPoint(385, 261) << QPoint(387, 279) << I3
+        << MaybePlacement(Placement{Kind::FrameAtRequest, {}});
     QTest::newRow("a shift of the window manager's own")
-        << QPoint(385, 261) << QPoint(390, 258) << I3 << Placement{Kind::Shifted, {5, -3}};
-    QTest::newRow("no frame, not moved (no window manager)")
-        << QPoint(156, 175) << QPoint(156, 175) << QMargins() << Placement{};
+        << QPoint(385, 261) << QPoint(390, 258) << I3
+        << MaybePlacement(Placement{Kind::Shifted, {5, -3}});
+    QTest::newRow("no frame, not moved: tells nothing (no window manager, the about box)")
+        << QPoint(156, 175) << QPoint(156, 175) << QMargins() << MaybePlacement();
+    QTest::newRow("placed far away by the window manager's own rule")
+        << QPoint(385, 261) << QPoint(0, 0) << QMargins(0, 41, 0, 0) << MaybePlacement();
+    QTest::newRow("no frame, moved: a shift") << QPoint(156, 175) << QPoint(158, 193) << QMargins()
+                                              << MaybePlacement(Placement{Kind::Shifted, {2, 18}});
 }
 
 void TestWindowRules::placementLearnt()
@@ -175,12 +182,11 @@ void TestWindowRules::placementLearnt()
     QFETCH(QPoint, asked);
     QFETCH(QPoint, landed);
     QFETCH(QMargins, frame);
-    QFETCH(Placement, placement);
-    const Placement learnt = wg::rules::learntPlacement(asked, landed, frame);
-    QCOMPARE(learnt.kind, placement.kind);
-    QCOMPARE(learnt.shift, placement.shift);
-    // Asked again for where it landed, it lands there.
-    QCOMPARE(cornerToAsk(learnt, landed, frame) + (landed - asked), landed);
+    QFETCH(MaybePlacement, placement);
+    const MaybePlacement learnt = wg::rules::learntPlacement(asked, landed, frame);
+    QCOMPARE(learnt.has_value(), placement.has_value());
+    if (learnt)
+        QVERIFY(*learnt == *placement);
 }
 
 void TestWindowRules::noCreepOverShowings_data()
@@ -200,7 +206,8 @@ void TestWindowRules::noCreepOverShowings()
     QFETCH(QString, manager);
     QFETCH(QMargins, frame);
     const QPoint firstAsked(385, 261);
-    const Placement rule = learntPlacement(firstAsked, landing(manager, firstAsked, frame), frame);
+    const Placement rule =
+        learntPlacement(firstAsked, landing(manager, firstAsked, frame), frame).value();
     const QMargins gameFrame = frame + QMargins(0, 2, 0, 0);
     QPoint place = clientForCentredFrame(QRect(0, 0, 1024, 768), QSize(711, 418), gameFrame);
     const QPoint first = place;

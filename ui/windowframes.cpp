@@ -29,8 +29,13 @@ std::optional<QMargins> learntFrame;
 
 // The frame the window manager will put around `window`, not yet mapped, as
 // it says when asked (_NET_REQUEST_FRAME_EXTENTS); none where it does not
-// answer within half a second. Measured: openbox answers within 10 ms,
-// mutter 43 within 35 ms, on a loaded 2-core machine.
+// answer within AnswerWait ms. Asked only for the program's first window:
+// the frames of later ones are known from it. A late or missing answer costs
+// that window one move once it has mapped (see keepPlace()), never a wait
+// (openbox 3.6, which lists the request, once held a window 500 ms).
+// Measured: openbox answers within 10 ms, mutter 43 within 35 ms on a loaded
+// 2-core machine, usually within 3 ms.
+constexpr int AnswerWait = 15;
 std::optional<QMargins> answeredFrame(xcb_connection_t *connection, xcb_window_t id)
 {
     if (id == XCB_WINDOW_NONE || !windowManager().namesFramesBeforeMap)
@@ -43,7 +48,7 @@ std::optional<QMargins> answeredFrame(xcb_connection_t *connection, xcb_window_t
         if (std::optional<QMargins> margins = namedFrame(connection, id))
             return margins;
         QThread::msleep(2);
-    } while (waited.elapsed() < 500);
+    } while (waited.elapsed() < AnswerWait);
     return std::nullopt;
 }
 
@@ -59,7 +64,13 @@ std::optional<QMargins> frameOnScreen(const QWidget *window)
         return named;
     if (quirk::westonPlacesAtMap())
         return westonDrawnFrame(window);
-    return std::nullopt;
+    // A window manager that names no frame (i3): the window on the root
+    // that holds the client.
+    const std::optional<QRect> outer = x11::outerRect(connection, id);
+    const std::optional<QPoint> corner = x11::cornerOnScreen(connection, id);
+    if (!outer || !corner)
+        return std::nullopt;
+    return rules::frameAround(*outer, QRect(*corner, window->size()));
 }
 
 QMargins expectedFrame(const QWidget *window)
@@ -74,7 +85,8 @@ QMargins expectedFrame(const QWidget *window)
     const QWindow *handle = window->windowHandle();
     const QWindow *owner = handle ? handle->transientParent() : nullptr;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other == window || !other->isVisible())
+        if (other == window || !other->isVisible() ||
+            other->windowFlags() & Qt::FramelessWindowHint)
             continue;
         const std::optional<QMargins> margins = frameOnScreen(other);
         if (margins && owner && other->windowHandle() == owner)
@@ -95,7 +107,7 @@ QMargins expectedFrame(const QWidget *window)
 
 void rememberFrame(const QMargins &frame)
 {
-    if (!learntFrame)
+    if (!learntFrame && !frame.isNull())
         learntFrame = frame;
 }
 

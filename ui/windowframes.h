@@ -12,7 +12,8 @@ namespace wg {
 
 // The frame around `window` on screen: as the window manager names it
 // (_NET_FRAME_EXTENTS), else as it has drawn it (the window on the root that
-// holds the client); none where it has none or the window is not on screen.
+// holds the client); no margins where it has none, none where the window was
+// never on screen.
 std::optional<QMargins> frameOnScreen(const QWidget *window);
 
 // The frame the window manager will put around `window`, not yet on screen:
@@ -22,7 +23,8 @@ std::optional<QMargins> frameOnScreen(const QWidget *window);
 // window manager).
 QMargins expectedFrame(const QWidget *window);
 
-// Kept as the frame of the first window that showed with one.
+// Kept as the frame of the first window that showed with one: the frame
+// expected where no window is on screen to tell.
 void rememberFrame(const QMargins &frame);
 
 } // namespace wg

@@ -1,12 +1,15 @@
 #include "windowhints.h"
 
-#include "showhook.h"
 #include "windowplace.h"
 #include "windowrules.h"
 #include "x11.h"
 
+#include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace wg {
 
@@ -59,14 +62,85 @@ void allowMinimizeFunction(QWidget *window, bool allowed)
               });
 }
 
+namespace {
+
 // Qt writes the Motif hints from the window flags, and a window without a
-// minimise button gets hints that forbid minimising it too: mutter then
-// refuses the program's own request («Свернуть»). The minimise function is
-// allowed here, before the window maps; the decorations are left alone, so
-// the frame still shows no minimise button.
-void keepMinimizable(QWidget *window)
+// minimise button gets hints that forbid minimising it: mutter then refuses
+// the program's own request, and xfwm4, marco and muffin, which draw the
+// buttons the hints allow, would draw a minimise button if they allowed it
+// for good. So the function is allowed for the request only, and taken out
+// again once the window is back, or the request was refused.
+class MinimizeRequest : public QObject {
+public:
+    static void start(QWidget *window)
+    {
+        if (!window->findChild<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly))
+            new MinimizeRequest(window);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Unmapped: minimised, which the function is needed for no more.
+        // Taken out while the window is minimised, so that the window
+        // manager tells the actions at rest as it restores it (xfwm4 4.18
+        // keeps the actions it listed as the window came back).
+        if (watched == m_nativeWindow && event->type() == QEvent::Expose &&
+            !m_nativeWindow->isExposed())
+            finish();
+        else if (watched == m_window && event->type() == QEvent::WindowStateChange &&
+                 !(m_window->windowState() & Qt::WindowMinimized))
+            finish();
+        return false;
+    }
+
+private:
+    static constexpr const char *Name = "minimizeRequest";
+
+    explicit MinimizeRequest(QWidget *window)
+        : QObject(window), m_window(window), m_nativeWindow(window->windowHandle())
+    {
+        setObjectName(QLatin1String(Name));
+        allowMinimizeFunction(window, true);
+        window->showMinimized();
+        window->installEventFilter(this);
+        if (m_nativeWindow)
+            m_nativeWindow->installEventFilter(this);
+        QTimer::singleShot(RefusalWait, this, [this] {
+            // Still on screen: refused (weston's X window manager cannot
+            // minimise; without a window manager nothing does). Qt would
+            // count the window minimised and map it so at its next showing.
+            if (m_nativeWindow && m_nativeWindow->isExposed() && m_window->isVisible())
+                m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+            finish();
+        });
+    }
+
+    void finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        allowMinimizeFunction(m_window, false);
+        deleteLater();
+    }
+
+    // Measured: openbox, xfwm4, marco, muffin and KWin unmap a window they
+    // minimise within 5 ms of the request, with six other desktops running
+    // on the same machine.
+    static constexpr int RefusalWait = 300;
+    QWidget *m_window;
+    QPointer<QWindow> m_nativeWindow;
+    bool m_finished = false;
+};
+
+} // namespace
+
+void minimizeWindow(QWidget *window)
 {
-    ShowHook::install(window, "keptMinimizable", [window] { allowMinimizeFunction(window, true); });
+    if (x11::connection())
+        MinimizeRequest::start(window);
+    else
+        window->showMinimized();
 }
 
 void keepNormalIfFixed(QWidget *window)

@@ -46,11 +46,6 @@ bool westonPlacesAtMap()
     return windowManager().isWeston;
 }
 
-bool cannotMinimize()
-{
-    return windowManager().isWeston;
-}
-
 } // namespace quirk
 
 } // namespace wg

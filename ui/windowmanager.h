@@ -23,8 +23,6 @@ namespace quirk {
 // weston's X window manager maps a window at the place last reported to it,
 // and tells no frame: see WestonPlacer.
 bool westonPlacesAtMap();
-// weston's X window manager cannot minimise a window at all.
-bool cannotMinimize();
 } // namespace quirk
 
 } // namespace wg

@@ -98,16 +98,25 @@ private:
     void activated(QWindow *window)
     {
         QWindow *modal = blockingWindow(window);
-        if (!modal || !modal->isVisible())
+        if (!modal) {
+            // A window that is neither blocked nor the modal window (the
+            // help it asked for) took the keyboard: the wait of an earlier
+            // activation ends, which would take it away again.
+            if (window != QGuiApplication::modalWindow())
+                ++m_activations;
+            return;
+        }
+        const int activation = ++m_activations;
+        if (!modal->isVisible())
             return;
         modal->raise();
         // Not QWidget::activateWindow(): Qt counts a window active while its
         // transient parent is, and would ask nothing.
         modal->requestActivate();
-        QTimer::singleShot(ModalActivationWait, modal, [this, modal] {
+        QTimer::singleShot(ModalActivationWait, modal, [this, modal, activation] {
             QWidget *widget = QWidget::find(modal->winId());
-            if (!widget || !widget->isVisible() || QGuiApplication::modalWindow() != modal ||
-                hasKeyboard(modal))
+            if (activation != m_activations || !widget || !widget->isVisible() ||
+                QGuiApplication::modalWindow() != modal || hasKeyboard(modal))
                 return;
             // Once a second at most: a window system that gave the focus back
             // to the blocked window each time would make the modal one flicker.
@@ -120,6 +129,7 @@ private:
         });
     }
 
+    int m_activations = 0;
     QPointer<QWindow> m_mappedAgain;
     QElapsedTimer m_sinceMappedAgain;
 };

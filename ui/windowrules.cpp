@@ -29,14 +29,18 @@ QPoint clientForCentredFrame(const QRect &area, const QSize &size, const QMargin
     return outer.topLeft() + QPoint(frame.left(), frame.top());
 }
 
-Placement learntPlacement(QPoint asked, QPoint landed, const QMargins &frame)
+std::optional<Placement> learntPlacement(QPoint asked, QPoint landed, const QMargins &frame)
 {
     const QPoint shift = landed - asked;
     if (shift.isNull())
-        return {};
+        return frame.isNull() ? std::nullopt : std::optional<Placement>(Placement{});
     if (shift == QPoint(frame.left(), frame.top()))
-        return {Placement::Kind::FrameAtRequest, {}};
-    return {Placement::Kind::Shifted, shift};
+        return Placement{Placement::Kind::FrameAtRequest, {}};
+    // Farther than a frame's width: placed by a rule of the window
+    // manager's own, which no corner asked for makes up for.
+    if (shift.manhattanLength() > MostShift)
+        return std::nullopt;
+    return Placement{Placement::Kind::Shifted, shift};
 }
 
 QPoint cornerToAsk(const Placement &placement, QPoint wanted, const QMargins &frame)

@@ -51,8 +51,12 @@ struct Placement {
 };
 
 // The placement shown by a client asked at `asked`, landed at `landed` in a
-// frame of `frame`.
-Placement learntPlacement(QPoint asked, QPoint landed, const QMargins &frame);
+// frame of `frame`; none where it tells nothing: a window without a frame
+// that landed where it was asked lands so under every rule, and one that
+// landed more than MostShift pixels away was placed by the window manager's
+// own rule.
+inline constexpr int MostShift = 64;
+std::optional<Placement> learntPlacement(QPoint asked, QPoint landed, const QMargins &frame);
 
 // The corner to ask for, for a client in a frame of `frame` to land at
 // `wanted` under `placement`.
