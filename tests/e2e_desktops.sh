@@ -5,9 +5,10 @@
 #   area of the screen the first time they show;
 # - over three levels the game window opens where level 1 opened, and the
 #   title window comes back where it was after each;
-# - neither minimise nor maximise offered for the title and game windows
+# - no maximise offered for the title and game windows, and no minimise
+#   where the window manager takes its buttons from the windows' hints,
 #   while they rest (_NET_WM_ALLOWED_ACTIONS, where the window manager sets
-#   it), moving and closing still are;
+#   it); moving and closing still offered;
 # - «Свернуть», the game window's button and the title window's menu item,
 #   minimises where the window manager can, and the window comes back where
 #   it was; elsewhere the window stays shown, usable and in place;
@@ -109,6 +110,10 @@ can_minimise() { [ "$minimises" = yes ]; }
 can_point() { [ "$pointer" = yes ]; }
 pointer=yes
 minimises=yes
+# buttons_from_hints: whether the window manager offers (and draws) the
+# minimise and maximise buttons as the window's Motif hints say; openbox
+# and KWin offer minimise whatever they say
+buttons_from_hints=yes
 # xvfb_desktop: an X server of its own, its desktop a colour that no
 # window of the game shows
 xvfb_desktop() {
@@ -128,11 +133,17 @@ openbox | xfwm4 | marco | muffin | kwin_x11 | i3)
     # no settings daemon is started, and none outlives the run.
     export GSETTINGS_BACKEND=memory
     case $desktop in
-    openbox) window_manager openbox openbox --sm-disable ;;
+    openbox)
+        window_manager openbox openbox --sm-disable
+        buttons_from_hints=no
+        ;;
     xfwm4) window_manager xfwm4 xfwm4 --sm-client-disable ;;
     marco) window_manager marco marco --sm-disable ;;
     muffin) window_manager muffin muffin --replace ;;
-    kwin_x11) window_manager "KWin" kwin_x11 --replace ;;
+    kwin_x11)
+        window_manager "KWin" kwin_x11 --replace
+        buttons_from_hints=no
+        ;;
     i3) # i3 cannot minimise a window; no bar, so the whole screen is free
         printf '# i3 config file (v4)\nfont pango:DejaVu Sans 8\n' >"$home/i3.config"
         window_manager i3 i3 -c "$home/i3.config"
@@ -1005,8 +1016,9 @@ centred() {
         broken "$1 is not centred: off by ($(echo "$2 $3" |
             awk '{ printf "%.1f, %.1f", ($1 + $3 / 2) - ($5 + $7 / 2), ($2 + $4 / 2) - ($6 + $8 / 2) }'))"
 }
-# rests WHAT NAME: the window called NAME offers neither minimise nor
-# maximise, and still moving and closing, where the window manager says
+# rests WHAT NAME: the window called NAME offers no maximise, no minimise
+# either where the window manager takes its buttons from the window's Motif
+# hints, and still moving and closing, where the window manager says
 rests() {
     actions=$(allowed_actions "$2")
     if [ -z "$actions" ]; then
@@ -1014,13 +1026,16 @@ rests() {
         return 0
     fi
     echo "  $1: $actions"
-    case $actions in *MINIMIZE* | *MAXIMIZE*) broken "$1 offers minimise or maximise: $actions" ;; esac
+    case $actions in *MAXIMIZE*) broken "$1 offers maximise: $actions" ;; esac
+    if [ "$buttons_from_hints" = yes ]; then
+        case $actions in *MINIMIZE*) broken "$1 offers minimise: $actions" ;; esac
+    fi
     case $actions in *MOVE*CLOSE* | *CLOSE*MOVE*) ;; *) broken "$1 cannot be moved or closed: $actions" ;; esac
 }
 
 e2e_start_game
 
-step "the title window: centred the first time, neither minimise nor maximise offered"
+step "the title window: centred the first time; the buttons it is offered"
 centred "the title window" "$title"
 first_title=$(place "$title")
 rests "the title window" "$title"
