@@ -121,7 +121,6 @@ TitleWindow::TitleWindow(Game &game, MusicDirector &music, QWidget *parent)
     buildControls();
     buildMenu();
     keepPlace(this);
-    keepMinimizable(this); // «Свернуть»
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TitleWindow::commitData);
 }
 
@@ -354,13 +353,13 @@ void TitleWindow::openLevel(int n)
 
 void TitleWindow::minimizeGame()
 {
-    showMinimized();
+    minimizeWindow(this);
 }
 
 void TitleWindow::comeBack()
 {
-    // Normal, not minimised: the window keeps its place and state (keepPlace).
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Normal, where it was (keepPlace): its state is not touched here, which
+    // would map the window before it is placed.
     show();
     raise();
     activateWindow();

@@ -106,7 +106,6 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
     setFixedSize(711, 418);
     setFocusPolicy(Qt::StrongFocus);
     keepPlace(this);
-    keepMinimizable(this); // its «Свернуть» button
 
     m_boardView = new BoardView(game.puzzle(), tiles, this);
     m_boardView->move(11, 9);
@@ -182,6 +181,11 @@ void GameWindow::buildControls()
 void GameWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The level's caption before the window maps: a Wayland compositor
+    // draws the first buffer under it (startLevel() sets it again, as every
+    // restart does).
+    if (!event->spontaneous())
+        setWindowTitle(levelCaption());
     // Once per opening, as soon as the window is on screen (so a report shows
     // over it) and before it takes input; not when it merely comes back from
     // being minimised.
@@ -195,7 +199,7 @@ void GameWindow::startLevel()
     if (!m_clockTimer.isActive()) // a running clock keeps its one-second beat
         m_clockTimer.start();
     m_game.start();
-    setWindowTitle(QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber()));
+    setWindowTitle(levelCaption());
     m_boardView->setAccessibleName(QStringLiteral("Поле уровня %1").arg(m_game.levelNumber()));
     // No sound card, no soundfont: the level is played in silence.
     guarded([this] { m_music.levelStarted(m_game.tuneFile()); });
@@ -208,6 +212,11 @@ void GameWindow::startLevel()
     }
 }
 
+QString GameWindow::levelCaption() const
+{
+    return QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber());
+}
+
 void GameWindow::restartLevel()
 {
     QApplication::beep();
@@ -216,7 +225,7 @@ void GameWindow::restartLevel()
 
 void GameWindow::minimizeGame()
 {
-    showMinimized();
+    minimizeWindow(this);
 }
 
 void GameWindow::movePlayer(Direction direction)

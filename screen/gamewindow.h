@@ -65,6 +65,8 @@ protected:
 private:
     void buildControls();
     void startLevel();
+    // " Уровень " and the number of the level chosen.
+    QString levelCaption() const;
     void showMove(const MoveOutcome &outcome);
     void finishSolvedLevel();
     void returnToTitle();

@@ -5,8 +5,11 @@
 # - every modal window (options, about, the solved notice, a failure report,
 #   the help) stands above the program's other windows on its first and its
 #   second opening;
-# - the solved notice and the failure report are centred on the screen, not
-#   on the game window, which is moved away from the centre first;
+# - the title window, the solved notice, the failure report, the help and the
+#   exit question are centred, frame and all, on the free area of the screen
+#   (a panel's strip along the bottom taken out of _NET_WORKAREA), not on the
+#   whole screen, nor on the game window, which is moved away from the centre
+#   first;
 # - the help, asked for by F1 while its search tab shows, shows its contents
 #   tab, as it did after the first F1;
 # - the exit question, covered by the title window, comes back in front with
@@ -17,6 +20,7 @@ set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$2" "${3:-}"
+wm_name=${3:-}
 
 # Level 1: one push to the right solves it. Level 2 cannot load.
 level_file 1 11111 15341 11111
@@ -67,16 +71,27 @@ on_top() {
     done
     echo "  $2: on top"
 }
+# The free area: a panel's strip 40 pixels high along the bottom, as a panel
+# would leave it in _NET_WORKAREA (openbox writes it as it starts, and keeps
+# it until a window's struts change).
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1024,728
 # centred NAME WHAT: the frame of the window called NAME is centred on the
-# screen, within a pixel
+# free area, within a pixel; under openbox once openbox has framed it (a
+# window shows to xdotool as it maps, before openbox has put it in its frame)
 centred() {
-    id=$(frame "$(window "$1")")
+    w=$(window "$1")
+    i=0
+    while [ -n "$wm_name" ] && [ "$(frame "$w")" = "$(printf '0x%x' "$w")" ]; do
+        i=$((i + 1)); [ $i -gt 50 ] && fail "openbox did not frame $2"
+        sleep 0.1
+    done
+    id=$(frame "$w")
     eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $4}
         /Absolute upper-left Y/ {print "y=" $4} /Width:/ {print "w=" $2} /Height:/ {print "h=" $2}')"
     cx=$((2 * x + w)); cy=$((2 * y + h)) # twice the centre: no rounding
-    echo "  $2: centre ($((cx / 2)), $((cy / 2))), the screen's (512, 384)"
-    [ $((cx - 1024)) -ge -2 ] && [ $((cx - 1024)) -le 2 ] && [ $((cy - 768)) -ge -2 ] &&
-        [ $((cy - 768)) -le 2 ] || fail "$2 is not centred on the screen"
+    echo "  $2: centre ($((cx / 2)), $((cy / 2))), the free area's (512, 364)"
+    [ $((cx - 1024)) -ge -2 ] && [ $((cx - 1024)) -le 2 ] && [ $((cy - 728)) -ge -2 ] &&
+        [ $((cy - 728)) -le 2 ] || fail "$2 is not centred on the free area"
 }
 # pane NAME: a digest of the left 220 pixels of the window called NAME, where
 # the help shows its tabs, once two in a row agree (the window has repainted)
@@ -93,6 +108,8 @@ pane() {
 }
 
 e2e_start "$program"
+step "the title window, first showing"
+centred "$title" "the title window"
 press "$title" space
 
 for opening in first second; do
@@ -131,6 +148,7 @@ done
 step "the help, first opening: F1 on the title screen"
 press "$title" F1
 on_top "$help" "the help"
+centred "$help" "the help"
 contents=$(pane "$help")
 press "$help" Escape
 gone "$help"

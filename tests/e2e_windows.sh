@@ -3,8 +3,9 @@
 # new player meets them: the title window back, shown and normal, after a
 # level whatever happened to it before; every window opening again where it
 # was last (the window manager's frame is not taken for its place); message
-# boxes wide enough for their captions; «Свернуть» allowed by the windows'
-# hints, without a minimise button, and restoring to the same place; and a
+# boxes wide enough for their captions; «Свернуть» minimising though the
+# windows' hints, at rest, allow neither minimising nor maximising (nor the
+# buttons), and restoring to the same place; and a
 # level chosen and played with the keyboard only.
 #
 # usage: e2e_windows.sh PROGRAM DATA_DIR
@@ -37,21 +38,24 @@ wait_iconic() { # ID
         sleep 0.1
     done
 }
-# minimizable ID: the window's Motif hints let the window manager minimise
-# it (the function 0x8 allowed, or all functions) though its frame shows no
-# minimise button (decoration 0x20): mutter and weston's X window manager
-# refuse «Свернуть» to a window whose hints forbid it.
-minimizable() {
+# at_rest ID: the window's Motif hints at rest, as xfwm4, marco, muffin and
+# mutter draw buttons and grant actions from them: moving and closing
+# allowed, minimising and maximising not (the function is allowed only for
+# the moment of «Свернуть»), and no minimise or maximise button (decorations
+# 0x20, 0x40, or all).
+at_rest() {
     hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
     echo "  _MOTIF_WM_HINTS of $1: $hints"
     flags=$(echo "$hints" | cut -d, -f1)
     functions=$(echo "$hints" | cut -d, -f2)
     decorations=$(echo "$hints" | cut -d, -f3)
     [ -n "$functions" ] || fail "window $1 has no Motif hints"
-    [ $((flags & 1)) -eq 0 ] || [ $((functions & 0x9)) -ne 0 ] ||
-        fail "the Motif hints of window $1 forbid minimising it ($hints)"
-    [ $((flags & 2)) -ne 0 ] && [ $((decorations & 0x21)) -eq 0 ] ||
-        fail "the frame of window $1 may show a minimise button ($hints)"
+    [ $((flags & 1)) -ne 0 ] && [ $((functions & 0x19)) -eq 0 ] ||
+        fail "the Motif hints of window $1 allow minimising or maximising it ($hints)"
+    [ $((functions & 0x24)) -eq $((0x24)) ] ||
+        fail "the Motif hints of window $1 forbid moving or closing it ($hints)"
+    [ $((flags & 2)) -ne 0 ] && [ $((decorations & 0x61)) -eq 0 ] ||
+        fail "the frame of window $1 may show a minimise or maximise button ($hints)"
 }
 # fits_caption NAME CAPTION: openbox (its default theme, "sans" bold 8 pt)
 # centres the caption in the title bar, with the window's three buttons and
@@ -115,12 +119,13 @@ same_place "the game window, after the player moved it" "$moved" "$(place '^ У�
 
 step "the game window minimised, restored, left: it opens normal the next time"
 gamewin=$(window '^ Уровень 1$')
-minimizable "$gamewin"
+at_rest "$gamewin"
 before=$(place '^ Уровень 1$')
 click '^ Уровень 1$' 662 354 # its "Свернуть" button
 wait_iconic "$gamewin"
 restore "$gamewin"
 back_in_place "the game window, minimised and restored" '^ Уровень 1$' "$before"
+at_rest "$gamewin"
 press '^ Уровень 1$' Escape
 gone '^ Уровень 1$'
 click_level 1
@@ -129,13 +134,14 @@ press '^ Уровень 1$' Escape
 gone '^ Уровень 1$'
 
 step "the title window minimised from its menu and restored comes back after a level"
-minimizable "$(window "$title")"
+at_rest "$(window "$title")"
 before=$(place "$title")
 menu_keys Down sh -c "xprop -id $(window "$title") WM_STATE | grep -q Iconic"
 titlewin=$(xdotool search --name "$title" | tail -n 1)
 restore "$titlewin"
 wait_normal "$title"
 back_in_place "the title window, minimised and restored" "$title" "$before"
+at_rest "$titlewin"
 press "$title" Left # the frame from level 2 to level 1
 press "$title" space
 window '^ Уровень 1$' >/dev/null

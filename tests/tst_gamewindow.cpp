@@ -66,6 +66,31 @@ protected:
     }
 };
 
+// The caption of a window each time its native window is first exposed
+// after showing: what a Wayland compositor draws the first buffer under.
+class CaptionAtExpose : public QObject {
+public:
+    explicit CaptionAtExpose(QWidget *window) : m_window(window)
+    {
+        window->winId();
+        window->windowHandle()->installEventFilter(this);
+    }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed() && !m_exposed)
+            captions << m_window->windowTitle();
+        m_exposed = m_window->windowHandle()->isExposed();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_exposed = false;
+};
+
 } // namespace
 
 class TestGameWindow : public QObject {
@@ -183,10 +208,11 @@ void TestGameWindow::cleanup()
 // Opens the window on the chosen level and waits until the level has started.
 bool TestGameWindow::openLevel()
 {
+    QSignalSpy started(m_window.get(), &wg::GameWindow::levelStarting);
     m_window->open();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return false;
-    return QTest::qWaitFor([this] { return m_window->windowTitle().startsWith(' '); });
+    return !started.isEmpty() || started.wait(5000);
 }
 
 QRgb TestGameWindow::cellColour(int c, int r) const
@@ -207,7 +233,10 @@ QToolButton *TestGameWindow::button(const char *name) const
 
 void TestGameWindow::opens()
 {
+    const CaptionAtExpose atExpose(m_window.get());
     QVERIFY(openLevel());
+    // Already the level's as the window first shows, not the design caption.
+    QCOMPARE(atExpose.captions, QStringList{QStringLiteral(" Уровень 1")});
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
     QVERIFY(!m_title.isVisible());
     QCOMPARE(moveCountText(), QStringLiteral("0"));

@@ -305,7 +305,9 @@ void TestShell::activationGoesToModalWindow_data()
 }
 
 // As a click on a window or a task bar activates it: a window the modal
-// window blocks hands the activation on, any other keeps it.
+// window blocks hands the activation on, any other keeps it. A modal window
+// granted the activation is not mapped anew (it would flicker and lose its
+// place on some window managers).
 void TestShell::activationGoesToModalWindow()
 {
     QFETCH(Qt::WindowModality, modality);
@@ -323,11 +325,15 @@ void TestShell::activationGoesToModalWindow()
     modal.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&modal));
     QWidget *target = clicked == u"owner" ? &owner : clicked == u"other" ? &other : &owned;
+    QSignalSpy mapped(modal.windowHandle(), &QWindow::visibleChanged);
     target->windowHandle()->requestActivate();
     QWindow *expected = toModal ? modal.windowHandle() : target->windowHandle();
     QTRY_COMPARE(QGuiApplication::focusWindow(), expected);
     QTest::qWait(50); // and it stays so
     QCOMPARE(QGuiApplication::focusWindow(), expected);
+    // Past the wait after which an activation not granted maps it anew.
+    QTest::qWait(wg::ModalActivationWait + 100);
+    QCOMPARE(mapped.count(), 0);
 }
 
 int main(int argc, char **argv)

@@ -43,6 +43,12 @@ packages() {
         # sway (which draws the title bars), its virtual keyboard and
         # screenshots; xhost lets the game into sway's X display
         echo sway wtype grim x11-xserver-utils
+        # the other desktops e2e_desktops.sh runs on: Xfce's, MATE's (its
+        # window manager aborts without the settings daemon's schemas),
+        # Cinnamon's (the same), KDE's on X11 and Wayland (no title bars
+        # without the Breeze style), i3
+        echo xfwm4 marco mate-settings-daemon-common muffin cinnamon-settings-daemon
+        echo kwin-x11 kwin-wayland kwin-style-breeze i3-wm
         # e2e_reader: the accessibility bus and a screen reader's client
         echo at-spi2-core python3-pyatspi
         # install_layout validates the desktop entry and the metainfo

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -48,6 +47,9 @@ HelpViewer *viewer()
     if (!s.viewer) {
         auto *viewer = new HelpViewer;
         s.viewer = viewer;
+        // Centred, frame and all, the first time, as the game's windows are;
+        // then where it was.
+        keepPlace(viewer);
         // No parent, so no owner's window blocks it; it still goes with the owner.
         if (s.owner)
             QObject::connect(s.owner, &QObject::destroyed, viewer, [viewer] { delete viewer; });
@@ -67,18 +69,6 @@ void present(HelpViewer *viewer)
     // above it.
     if (overAsker)
         setOwner(viewer, asker);
-    if (!viewer->isVisible() && !viewer->testAttribute(Qt::WA_Moved)) {
-        // The first time: over the window the request came from, on its screen.
-        QScreen *screen = overAsker ? asker->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            QRect r(QPoint(0, 0), viewer->size());
-            r.moveCenter(overAsker ? asker->frameGeometry().center() : area.center());
-            r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width())));
-            r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height())));
-            viewer->move(r.topLeft());
-        }
-    }
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

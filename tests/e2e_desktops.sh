@@ -1,0 +1,1162 @@
+#!/bin/sh
+# The same promises on every desktop, one run per desktop (the table in
+# tests/CMakeLists.txt names them), as a player meets the game there:
+# - the title window and the game window centred, frame and all, on the free
+#   area of the screen the first time they show;
+# - over three levels the game window opens where level 1 opened, and the
+#   title window comes back where it was after each;
+# - no maximise offered for the title and game windows, and no minimise
+#   where the window manager takes its buttons from the windows' hints,
+#   while they rest (_NET_WM_ALLOWED_ACTIONS, where the window manager sets
+#   it); moving and closing still offered;
+# - «Свернуть», the game window's button and the title window's menu item,
+#   minimises where the window manager can, and the window comes back where
+#   it was; elsewhere the window stays shown, usable and in place;
+# - the options window and the solved notice above their owners from their
+#   first opening, and back on top after a click on the owner;
+# - the solved notice, a failure report, the exit question and the help
+#   centred, frame and all, on the free area of the screen, within 3 pixels;
+# - the about box an oval: green inside, the desktop at its corners;
+# - the game alive at the end, leaving with status 0 through the question.
+#
+# Each run gives the game a session bus of its own, as a desktop session
+# does, and ends it (and whatever it started) with the run.
+#
+# usage: e2e_desktops.sh PROGRAM DATA_DIR DESKTOP
+set -eu
+# sway's XWayland takes the first free X display of :0 to :32 only, and
+# does not start where other X servers hold them all: under sway the run
+# has a /tmp of its own (where X servers leave their sockets and locks),
+# and a network of its own (where they listen too). The real /tmp is at
+# /mnt there, the run's folders and what a failure keeps in it.
+case $3 in
+sway_*)
+    if [ -z "${E2E_OWN_TMP:-}" ]; then
+        exec env E2E_OWN_TMP=1 unshare --mount --net sh -c \
+            'mount --make-rprivate / && mount --bind /tmp /mnt && mount -t tmpfs -o mode=1777 none /tmp &&
+             mkdir -m 1777 /tmp/.X11-unix && TMPDIR=/mnt exec sh "$0" "$@"' "$0" "$@"
+    fi
+    ;;
+esac
+if [ -z "${E2E_OWN_BUS:-}" ]; then
+    E2E_OWN_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/e2e_session.conf" -- sh "$0" "$@"
+fi
+program=$1
+desktop=$3
+. "$(dirname "$0")/e2e_lib.sh"
+
+# Level 1: one push to the right solves it. Levels 2 and 3 are the shipped
+# ones. Level 4 cannot load.
+cp -r "$2"/. "$work/"
+level_file 1 11111 15341 11111
+short_level 4
+export XDG_CONFIG_HOME="$work/config"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+unset QT_QPA_PLATFORM
+
+# --- The desktops -----------------------------------------------------------
+# Each row of the table starts its desktop here and says how the game meets it:
+# desktop_path, the way the windows are read and driven (x11: an X server,
+# bare, under a window manager or through XWayland), and can_minimise, whether
+# its window manager carries out a program's request to minimise a window.
+# The desktop's own output goes to $work/desktop.log, shown at a failure; a
+# desktop that ends before it is ready fails the run at once, with that log.
+home="$work/home"
+mkdir -p "$home"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+desktop_log="$work/desktop.log"
+: >"$desktop_log"
+host=""
+desktop_cleanup() {
+    status=$?
+    set +e
+    if [ $status -ne 0 ] && [ -s "$desktop_log" ]; then
+        echo "the desktop's log ($desktop):"
+        tail -n 15 "$desktop_log" | sed 's/^/  /'
+    fi >&2
+    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+    (exit $status)
+    e2e_cleanup
+}
+trap desktop_cleanup EXIT
+# desktop_fail WHAT: the desktop did not come up: said at once, with its log
+desktop_fail() {
+    echo "FAILED: $desktop: $*" >&2
+    reported=1
+    exit 1
+}
+
+# window_manager NAME COMMAND...: starts COMMAND on $DISPLAY as the window
+# manager NAME, its process in $wm, and waits until it names itself on the
+# root window
+window_manager() {
+    name=$1; shift
+    HOME="$home" "$@" >>"$desktop_log" 2>&1 &
+    wm=$!
+    i=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$wm" 2>/dev/null || desktop_fail "$name ended as it started"
+        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "$name did not start in 15 s"
+        sleep 0.1
+    done
+}
+
+desktop_path=x11
+through_xwayland=no
+can_minimise() { [ "$minimises" = yes ]; }
+# can_point: whether the run has a pointer to click with (the menus, the
+# game window's buttons)
+can_point() { [ "$pointer" = yes ]; }
+pointer=yes
+minimises=yes
+# buttons_from_hints: whether the window manager offers (and draws) the
+# minimise and maximise buttons as the window's Motif hints say; openbox
+# and KWin offer minimise whatever they say
+buttons_from_hints=yes
+# xvfb_desktop: an X server of its own, its desktop a colour that no
+# window of the game shows
+xvfb_desktop() {
+    xvfb_start 1024x768
+    export DISPLAY=":$(cat "$work/display")"
+    xsetroot -solid '#336699'
+}
+case $desktop in
+bare) # an X server alone: nothing minimises, places are the game's own
+    xvfb_desktop
+    minimises=no
+    ;;
+openbox | xfwm4 | marco | muffin | kwin_x11 | i3)
+    xvfb_desktop
+    unset WAYLAND_DISPLAY
+    # GNOME's settings library keeps the window managers' settings in memory:
+    # no settings daemon is started, and none outlives the run.
+    export GSETTINGS_BACKEND=memory
+    case $desktop in
+    openbox)
+        window_manager openbox openbox --sm-disable
+        buttons_from_hints=no
+        ;;
+    xfwm4) window_manager xfwm4 xfwm4 --sm-client-disable ;;
+    marco) window_manager marco marco --sm-disable ;;
+    muffin) window_manager muffin muffin --replace ;;
+    kwin_x11)
+        window_manager "KWin" kwin_x11 --replace
+        buttons_from_hints=no
+        ;;
+    i3) # i3 cannot minimise a window; no bar, so the whole screen is free
+        printf '# i3 config file (v4)\nfont pango:DejaVu Sans 8\n' >"$home/i3.config"
+        window_manager i3 i3 -c "$home/i3.config"
+        minimises=no
+        ;;
+    esac
+    ;;
+mutter) # GNOME's compositor, headless, with its XWayland: the game takes
+    # the X11 path there, framed by mutter's X window manager
+    socket=wingruzon-mutter-$$
+    unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+    HOME="$home" mutter --headless --wayland --virtual-monitor 1024x768 --wayland-display="$socket" \
+        >>"$desktop_log" 2>&1 &
+    compositor=$!
+    # Ready once a client is answered with the shell and the output (the
+    # socket file shows long before) and mutter names its X display.
+    i=0
+    until answers_as_desktop "$socket" "$work/globals" && grep -q 'Using public X11 display' "$desktop_log"; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "mutter ended as it started"
+        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "mutter did not start with XWayland in 15 s"
+        sleep 0.1
+    done
+    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" &&
+        desktop_fail "this mutter offers server-side decorations: the game would stay on Wayland"
+    export WAYLAND_DISPLAY="$socket"
+    DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$desktop_log" | tail -n 1)
+    export DISPLAY
+    # Xwayland lets in only the clients that show mutter's key.
+    XAUTHORITY=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+    export XAUTHORITY
+    wait_window_manager 100 "mutter's X window manager did not start on $DISPLAY"
+    through_xwayland=yes
+    ;;
+weston) # weston's X window manager through XWayland, weston on its X11
+    # backend inside an X server of its own (its headless backend has no
+    # seat, and input through XTEST would end Xwayland there): clicks and
+    # keys go to the window weston draws in, as a player's do; screenshots
+    # are taken of it; the windows are read on XWayland. It cannot minimise.
+    xvfb_start 1024x800 # higher than weston's output: see below
+    host=":$(cat "$work/display")"
+    input_display=$host
+    unset WAYLAND_DISPLAY
+    export DISPLAY="$host"
+    weston_start wingruzon-weston-$$ "$XDG_RUNTIME_DIR" --backend=x11-backend.so --use-pixman
+    desktop_log="$XDG_RUNTIME_DIR/weston.log"
+    grep -q "'wl_seat'" "$XDG_RUNTIME_DIR/globals" || desktop_fail "weston offers no seat"
+    output=$(DISPLAY=$host xdotool search --class 'Weston Compositor') ||
+        desktop_fail "no window of weston's on $host"
+    DISPLAY=$host xdotool windowfocus "$output"
+    # The pointer enters weston's window from below it (the host screen is
+    # higher): weston follows the pointer from its entering on.
+    DISPLAY=$host xdotool mousemove --sync 512 790 mousemove --sync 512 700
+    shadow=32 # weston's frame window keeps a margin for the shadow
+    through_xwayland=yes
+    minimises=no
+    ;;
+sway_wayland | sway_xwayland)
+    # sway, which draws the programs' title bars (it offers server-side
+    # decorations), headless, with its XWayland. Started without
+    # QT_QPA_PLATFORM, with an X display at hand, the game stays on Qt's
+    # Wayland plugin; through XWayland it is the player's choice
+    # (QT_QPA_PLATFORM=xcb). Keys come from a virtual keyboard (wtype), the
+    # windows' order, focus and places from sway's own tree; there is no
+    # pointer. sway floats the game's fixed-size windows and dialogs, and
+    # cannot minimise. sway refuses to run as root: as root (as CI runs) it
+    # runs as the user nobody, in a runtime folder that nobody owns.
+    desktop_path=sway
+    minimises=no
+    # On the X11 path clicks go to its XWayland (XTEST): there is no pointer
+    # on the Wayland path.
+    [ $desktop = sway_xwayland ] || pointer=no
+    as_compositor=""
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 755 "$work"
+        chown nobody:nogroup "$XDG_RUNTIME_DIR" "$home"
+        as_compositor="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+    fi
+    unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+    printf 'output HEADLESS-1 resolution 1024x768\nxwayland enable\n' >"$home/sway.config"
+    # No input devices: keys come from wtype's virtual keyboard.
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$home" \
+        WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        $as_compositor sway -c "$home/sway.config" >>"$desktop_log" 2>&1 &
+    compositor=$!
+    # Ready once its IPC socket answers and a client is answered with the
+    # shell and the output.
+    i=0
+    until SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null) &&
+        swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1 &&
+        socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v lock | head -n 1) &&
+        answers_as_desktop "$socket" "$work/globals"; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "sway ended as it started"
+        i=$((i + 1)); [ $i -gt 100 ] && desktop_fail "sway did not start in 10 s"
+        sleep 0.1
+    done
+    export SWAYSOCK WAYLAND_DISPLAY="$socket"
+    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" ||
+        desktop_fail "this sway offers no server-side decorations"
+    # XWayland starts with its first client, here a command run by sway,
+    # which names the X display and lets the game (another user as root)
+    # connect.
+    printf 'echo "$DISPLAY" >"%s/display"\nxhost +si:localuser:%s >"%s/xhost" 2>&1\n' \
+        "$home" "$(id -un)" "$home" >"$home/xready"
+    swaymsg exec "sh $home/xready" >/dev/null
+    i=0
+    until grep -q 'added\|enabled' "$home/xhost" 2>/dev/null; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "sway ended as its XWayland started"
+        i=$((i + 1)); [ $i -gt 100 ] && desktop_fail "sway's XWayland did not start: $(cat "$home/xhost" 2>/dev/null)"
+        sleep 0.1
+    done
+    DISPLAY="$(cat "$home/display")"
+    export DISPLAY
+    ;;
+kwin_wayland)
+    # KDE's KWin on Wayland, nested in an X server of its own (its output is
+    # a window there, where clicks and keys go as a player's do and
+    # screenshots are taken), with its XWayland. KWin draws the programs'
+    # title bars: the game stays on Qt's Wayland plugin. The windows are
+    # read through KWin's scripting, on the run's session bus. kwin_wayland
+    # carries a file capability that a container may refuse to execute: a
+    # copy runs without it.
+    desktop_path=kwin
+    xvfb_start 1024x800
+    host=":$(cat "$work/display")"
+    input_display=$host
+    socket=wingruzon-kwin-$$
+    cp "$(command -v kwin_wayland)" "$home/kwin_wayland"
+    # Run by KWin once its XWayland is up: names the X display.
+    printf '#!/bin/sh\necho "$DISPLAY" >"%s/xdisplay"\n' "$home" >"$home/xready"
+    chmod +x "$home/xready"
+    unset WAYLAND_DISPLAY
+    DISPLAY=$host HOME="$home" QT_LOGGING_RULES="kwin_scripting.debug=true" \
+        "$home/kwin_wayland" --x11-display "$host" --socket "$socket" --xwayland --width 1024 --height 768 \
+        "$home/xready" >>"$desktop_log" 2>&1 &
+    compositor=$!
+    i=0
+    until answers_as_desktop "$socket" "$work/globals" && [ -s "$home/xdisplay" ]; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "KWin ended as it started"
+        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "KWin did not start with XWayland in 15 s"
+        sleep 0.1
+    done
+    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" ||
+        desktop_fail "this KWin offers no server-side decorations"
+    export WAYLAND_DISPLAY="$socket"
+    DISPLAY=$(cat "$home/xdisplay")
+    export DISPLAY
+    ;;
+*)
+    desktop_fail "no such desktop"
+    ;;
+esac
+
+# desktop_checks: what one desktop needs checked beyond the promises above
+desktop_checks() { :; }
+case $desktop in
+sway_wayland)
+    desktop_checks() {
+        step "the notice was brought back through xdg_activation_v1"
+        grep -q 'xdg_activation_v1@[0-9]*\.activate(' "$work/game.log" ||
+            broken "the game did not ask for the notice's activation"
+    }
+    ;;
+weston)
+    desktop_checks() {
+        step "weston's maximise (Super+Shift+M): the title window keeps its size and place, also after a level"
+        key "$title" super+shift+m
+        sleep 1
+        size=$(xwininfo -id "$(window "$title")" | awk '/Width/ {w = $2} /Height/ {h = $2} END {print w "x" h}')
+        echo "  the title window after the maximise: $size"
+        [ "$size" = "${title_ClientWidth}x$((title_ClientHeight + $(menu_height)))" ] ||
+            broken "the title window is $size after weston's maximise"
+        same_place "the title window, after weston's maximise" "$first_title" "$(place "$title")"
+        open_level 1
+        leave_level 1
+        same_place "the title window, after weston's maximise and a level" "$first_title" "$(place "$title")"
+
+        step "the title window's menu opens at the window, not where Qt last believed it"
+        click "$title" 20 $(($(menu_height) / 2))
+        i=0
+        until menu=$(xdotool search --onlyvisible --class wingruzon 2>/dev/null | while read -r m; do
+            [ "$(xdotool getwindowname "$m")" = wingruzon ] && echo "$m"
+        done | head -n 1) && [ -n "$menu" ]; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "the menu did not open"
+            sleep 0.2
+        done
+        set -- $(geometry "$menu")
+        echo "  the menu at $1,$2, the title window at $first_title"
+        [ "$2" -eq $((${first_title#*,} + $(menu_height))) ] && [ "$1" -ge "${first_title%,*}" ] &&
+            [ "$1" -le $((${first_title%,*} + 40)) ] ||
+            broken "the menu opened at $1,$2, away from the title window at $first_title"
+        xin key Escape
+
+        step "the about box, second opening: where it was the first time"
+        open_about
+        first_about=$(place "$about")
+        key "$about" Escape
+        gone "$about"
+        open_about
+        same_place "the about box, second opening" "$first_about" "$(place "$about")"
+        key "$about" Escape
+        gone "$about"
+    }
+    ;;
+esac
+
+# --- The X11 path: the windows read with xwininfo and xprop, driven with xdotool
+# input_display: where clicks and keys go, $DISPLAY unless the desktop draws
+# its X display inside another (weston's X11 backend)
+input_display=${input_display:-}
+# shadow: the margin around the frame that the window manager's frame window
+# holds for a shadow
+shadow=${shadow:-0}
+xin() { DISPLAY=${input_display:-$DISPLAY} xdotool "$@"; }
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+
+# e2e_start_game: the game started, its title window up; through XWayland
+# it must have asked the compositor and chosen the X11 path, making no
+# Wayland window of its own
+e2e_start_game() {
+    if [ $through_xwayland = yes ]; then
+        e2e_start env WAYLAND_DEBUG=1 "$program"
+        w=$(window "$title") || fail "no X11 title window on $DISPLAY"
+        grep -q "wl_registry" "$work/game.log" || fail "the game did not ask the compositor"
+        ! grep -q 'xdg_toplevel@[0-9]*\.set_title(' "$work/game.log" || fail "the game made a Wayland window besides"
+    else
+        e2e_start "$program"
+        window "$title" >/dev/null || fail "no title window"
+    fi
+}
+
+# geometry ID: "x y width height" of the window ID on the screen
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+# frame_window ID: the child of the root that holds window ID (the window
+# manager's frame, or the window itself where there is none)
+frame_window() {
+    id=$(printf '0x%x' "$1")
+    while :; do
+        parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ {print $4}')
+        [ -n "$parent" ] || return 1
+        [ "$parent" = "$root" ] && break
+        id=$parent
+    done
+    echo "$id"
+}
+# frame NAME: "x y width height" of the frame of the window called NAME: its
+# client area grown by the _NET_FRAME_EXTENTS the window manager names, or
+# else its frame window less the shadow's margin
+frame() {
+    id=$(window "$1") || fail "no window $1"
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    if [ -n "$extents" ]; then
+        echo "$(geometry "$id") $extents" | tr , ' ' |
+            awk '{print $1 - $5, $2 - $7, $3 + $5 + $6, $4 + $7 + $8}'
+    else
+        geometry "$(frame_window "$id")" |
+            awk -v s="$shadow" '{print $1 + s, $2 + s, $3 - 2 * s, $4 - 2 * s}'
+    fi
+}
+# free_area: "x y width height" of the screen less the panels' strips
+# (_NET_WORKAREA of the first desktop), the whole screen where none is told
+free_area() {
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ,)
+    [ -n "$area" ] || area="0 0 $(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')"
+    echo "$area"
+}
+# place NAME: "x,y" of the client area of the visible window called NAME,
+# once the window manager has put it there (the same twice a fifth of a
+# second apart)
+place() {
+    id=$(window "$1") || fail "no window $1"
+    last=""
+    i=0
+    while now=$(geometry "$id" | awk '{print $1 "," $2}') && [ "$now" != "$last" ]; do
+        i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
+        last=$now
+        sleep 0.2
+    done
+    echo "$now"
+}
+allowed_actions() {
+    xprop -id "$(window "$1")" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.*= //p' | sed 's/_NET_WM_ACTION_//g'
+}
+
+# key NAME KEY: KEY pressed in the window called NAME (where the input goes
+# to another display, in the window that display's compositor has active)
+key() {
+    if [ -n "$input_display" ]; then
+        w=$(window "$1") || fail "no window $1 to press $2 in"
+        # The window the compositor has active, as its X window manager
+        # tells; another is made active by a click on a bare spot of it.
+        i=0
+        until [ "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')" = "$(printf 0x%x "$w")" ]; do
+            i=$((i + 1))
+            [ $i = 10 ] && case $1 in "$title") click "$1" 4 $(($(menu_height) + 4)) ;; *) click "$1" 2 2 ;; esac
+            [ $i -gt 30 ] && fail "$1 does not become active to press $2 in"
+            sleep 0.1
+        done
+        xin key "$2"
+    else
+        press "$1" "$2"
+    fi
+}
+pointer_to() {
+    eval "$(xin getmouselocation --shell)"
+    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xin mousemove --sync "$1" "$2"
+}
+click() {
+    w=$(window "$1") || fail "no window $1 to click"
+    set -- "$1" "$2" "$3" $(geometry "$w")
+    pointer_to $(($4 + $2)) $(($5 + $3))
+    xin click 1
+}
+# menu_keys "KEY..." CHECK...: as e2e_lib's, through the input display;
+# the menu clicked is the first, or the one at menu_x
+menu_keys() {
+    keys=$1; shift
+    tries=0
+    while :; do
+        [ -n "$input_display" ] || timeout 5 xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
+        click "$title" "${menu_x:-20}" $(($(menu_height) / 2))
+        # The menu opens: a window of the game's without a caption of its own.
+        t=0
+        until xdotool search --onlyvisible --class wingruzon 2>/dev/null | while read -r m; do
+            [ "$(xdotool getwindowname "$m")" = wingruzon ] && echo "$m"
+        done | grep -q .; do
+            t=$((t + 1)); [ $t -gt 20 ] && break
+            sleep 0.1
+        done
+        sleep 0.2
+        for k in $keys; do xin key "$k"; sleep 0.1; done
+        xin key Return
+        t=0
+        while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
+        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu keys $keys did nothing"
+        xin key Escape
+    done
+}
+
+reveal_levels() { key "$title" space; }
+open_level() {
+    click_level "$1"
+    window "$(level "$1")" >/dev/null || fail "level $1 did not open"
+}
+open_level_failing() {
+    click_level "$1"
+    window "$report" >/dev/null || fail "level $1 brought no report"
+}
+leave_level() {
+    key "$(level "$1")" Escape
+    gone "$(level "$1")"
+    window "$title" >/dev/null
+}
+
+# stacked_above UPPER LOWER: the frame of the window called UPPER stands
+# above that of the window called LOWER among the root's children
+stacked_above() {
+    upper=$(frame_window "$(window "$1")")
+    lower=$(frame_window "$(xdotool search --onlyvisible --name "$2" | tail -n 1)")
+    first=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | grep -m 1 -x -e "$upper" -e "$lower")
+    [ "$first" = "$upper" ]
+}
+# above WHAT UPPER LOWER: waits up to 3 s for the window called UPPER to
+# stand above the one called LOWER
+above() {
+    i=0
+    until stacked_above "$2" "$3" 2>/dev/null; do
+        i=$((i + 1))
+        if [ $i -gt 30 ]; then
+            broken "$1 stands below $(xdotool getwindowname "$(xdotool search --onlyvisible --name "$3" | tail -n 1)")"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "  $1: above"
+}
+# click_owner NAME: a click on the window called NAME, which a modal window blocks
+click_owner() {
+    case $1 in
+    "$title") click "$1" 4 $(($(menu_height) + 4)) ;; # the bare background
+    *) click "$1" 300 200 ;;                            # the board
+    esac
+    sleep 0.3 # the window manager has raised what it raises
+}
+
+wm_state() { xprop -id "$(xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
+minimised_now() { [ "$(wm_state "$1")" = Iconic ]; }
+wait_minimised() {
+    i=0
+    until [ "$(wm_state "$1")" = Iconic ]; do
+        i=$((i + 1)); [ $i -gt 50 ] && fail "$1 is not minimised"
+        sleep 0.1
+    done
+}
+game_minimise() { click "$(level 1)" 662 354; }
+title_minimise() {
+    if can_minimise; then
+        menu_keys Down sh -c "xprop -id $(window "$title") WM_STATE | grep -q Iconic"
+    else
+        click "$title" 20 $(($(menu_height) / 2))
+        sleep 0.3
+        xin key Down Return
+    fi
+}
+# restore_window NAME: the minimised window called NAME brought back as a
+# task bar does
+restore_window() {
+    restore "$(xdotool search --name "$1" | tail -n 1)"
+    shown "$1"
+}
+# shown NAME: the window called NAME is shown, not minimised (WM_STATE is
+# the window manager's: none without one)
+shown() {
+    i=0
+    until [ "$(wm_state "$1")" != Iconic ] && xdotool search --onlyvisible --name "$1" >/dev/null; do
+        i=$((i + 1)); [ $i -gt 50 ] && fail "$1 is not shown: $(wm_state "$1")"
+        sleep 0.1
+    done
+}
+
+open_options() { menu_keys "Down Down" xdotool search --onlyvisible --name "$options"; }
+close_options() {
+    click "$options" 109 293 # "Закрыть"
+    gone "$options"
+}
+open_about() { menu_x=57 menu_keys Up xdotool search --onlyvisible --name "$about"; }
+# oval NAME: on the screen, the window called NAME is green inside its
+# ring and shows the desktop at its corners: not its green, and black only
+# where the desktop beside it is black too. Where the screen cannot be read
+# (mutter's XWayland shows no root window), the window's own picture: its
+# corners not its green (read without their alpha, transparent shows black).
+oval() {
+    sleep 1 # a compositor fades windows in and out
+    id=$(window "$1")
+    set -- $(geometry "$id")
+    if DISPLAY=${input_display:-$DISPLAY} import -window root "$work/screen.png" 2>/dev/null; then
+        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
+        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
+        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
+        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
+        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+    else
+        import -window "$id" "$work/about.png" 2>/dev/null || fail "no picture of the about box"
+        ring=$(convert "$work/about.png" -format "%[fx:int(255*p{163,2}.r)],%[fx:int(255*p{163,2}.g)],%[fx:int(255*p{163,2}.b)]" info:)
+        corner=$(convert "$work/about.png" -format "%[fx:int(255*p{1,1}.r)],%[fx:int(255*p{1,1}.g)],%[fx:int(255*p{1,1}.b)]" info:)
+        echo "  the about box's own picture: its ring $ring, its corner $corner"
+        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+    fi
+    [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
+}
+
+# --- sway: the windows read from sway's tree, keys from a virtual keyboard
+if [ "$desktop_path" = sway ]; then
+    case $desktop in sway_xwayland) platform=xcb ;; *) platform="" ;; esac
+    # views: sway's windows, bottom to top as it stacks floating ones, one
+    # a line: name, focused (true or false), shell (xdg_shell or xwayland),
+    # and the place and size of the window with its borders, below its title
+    # bar (x y width height): what sway centres as a window maps, on both
+    # paths, whatever a program asks
+    
+    views() {
+        swaymsg -r -t get_tree 2>/dev/null | awk -F'": ' '
+            function value(v) { sub(/,$/, "", v); gsub(/"/, "", v); return v }
+            /^ *"focused": / { focused = value($2) }
+            /^ *"name": / { name = value($2) }
+            /^ *"rect": / { inrect = 1 }
+            /^ *"x": / && inrect { x = value($2) }
+            /^ *"y": / && inrect { y = value($2) }
+            /^ *"width": / && inrect { w = value($2) }
+            /^ *"height": / && inrect { h = value($2); inrect = 0 }
+            /^ *"shell": / { print name "\t" focused "\t" value($2) "\t" x " " y " " w " " h }'
+    }
+    # view NAME: the line of views of the window called NAME
+    view() { views | NAME="$1" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
+    window() {
+        i=0
+        while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
+            v=$(view "$1")
+            [ -n "$v" ] && { echo "${v%%	*}"; return 0; }
+            kill -0 "$game" 2>/dev/null || break
+            i=$((i + 1)); sleep 0.2
+        done
+        echo "no window $1" >&2; return 1
+    }
+    gone() {
+        i=0
+        while [ -n "$(view "$1")" ]; do
+            i=$((i + 1)); [ $i -gt 100 ] && { echo "window $1 stays" >&2; return 1; }
+            sleep 0.1
+        done
+    }
+    # frame NAME: the place and size of the window called NAME, once sway
+    # has settled them (the same twice a fifth of a second apart: a window
+    # that has just mapped is first told with its title bar)
+    frame() {
+        window "$1" >/dev/null || fail "no window $1"
+        last=""
+        i=0
+        while now=$(view "$1" | cut -f4) && [ "$now" != "$last" ]; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
+            last=$now
+            sleep 0.2
+        done
+        echo "$now"
+    }
+    # place NAME: "x,y" of the frame of the window called NAME
+    place() { frame "$1" | awk '{print $1 "," $2}'; }
+    free_area() { echo "0 0 1024 768"; }
+    allowed_actions() {
+        [ -n "$platform" ] || return 0
+        xprop -id "$(xdotool search --onlyvisible --name "$1" | tail -n 1)" _NET_WM_ALLOWED_ACTIONS |
+            sed -n 's/.*= //p' | sed 's/_NET_WM_ACTION_//g'
+    }
+    # on_top NAME: waits up to 3 s for the window called NAME to be sway's
+    # top window and focused
+    on_top() {
+        i=0
+        until views | tail -n 1 | NAME="$1" awk -F'\t' '$1 ~ ENVIRON["NAME"] && $2 == "true" { f = 1 } END { exit !f }'; do
+            i=$((i + 1)); [ $i -gt 30 ] && return 1
+            sleep 0.1
+        done
+    }
+    # key NAME KEY...: the KEYs from a virtual keyboard, which sway adds as
+    # it comes, once the window called NAME is on top with the keyboard; the
+    # pauses let the game take the new keyboard before the first key, and
+    # the last key before the keyboard goes. A KEY may carry a modifier:
+    # alt+KEY.
+    key() {
+        on_top "$1" || fail "$1 is not on top with the keyboard to press $2 in"
+        shift
+        set -- $(for k in "$@"; do
+            case $k in alt+*) echo "-M alt -k ${k#alt+} -m alt -s 150" ;; *) echo "-k $k -s 150" ;; esac
+        done)
+        wtype -s 300 "$@"
+    }
+    # What the test saw at a failure: sway's windows, a picture of its
+    # screen and the game's last output; the picture and the whole logs are
+    # kept in the temporary folder.
+    e2e_report() {
+        reported=1
+        echo "sway's windows, bottom to top (name, focused, shell, place):"
+        views | sed 's/^/  /'
+        kept=$(mktemp -d "${TMPDIR:-/tmp}/e2e-sway-XXXXXX")
+        grim "$kept/screen.png" 2>/dev/null || true
+        cp "$desktop_log" "$work/game.log" "$kept/" 2>/dev/null || true
+        echo "the screen, sway's log and the game's whole output: $kept (/mnt is the real /tmp there)"
+        echo "the game's last output:"
+        tail -n 5 "$work/game.log" | cut -c1-200 | sed 's/^/  /'
+    }
+    above() {
+        i=0
+        until views | NAME="$2" LOWER="$3" awk -F'\t' '
+            $1 ~ ENVIRON["LOWER"] { l = NR } $1 ~ ENVIRON["NAME"] { u = NR } END { exit !(u && l && u > l) }'; do
+            i=$((i + 1))
+            if [ $i -gt 30 ]; then
+                broken "$1 stands below $3"
+                return 0
+            fi
+            sleep 0.1
+        done
+        echo "  $1: above"
+    }
+    # click_owner NAME: the window called NAME focused, as a click on it
+    # does (there is no pointer)
+    click_owner() {
+        swaymsg "[title=\"$1\"] focus" >/dev/null
+        sleep 0.3
+    }
+    e2e_start_game() {
+        if [ -n "$platform" ]; then
+            e2e_start env QT_QPA_PLATFORM=xcb "$program"
+            xdotool_title=$(E2E_WAIT=10 sh -c 'i=0; until xdotool search --name "$0" >/dev/null 2>&1; do i=$((i + 1)); [ $i -gt 50 ] && exit 1; sleep 0.2; done' "$title") ||
+                fail "no X11 title window on $DISPLAY"
+            window "$title" >/dev/null || fail "no title window"
+            view "$title" | grep -q "	xwayland	" || fail "the title window is not an X11 window"
+        else
+            e2e_start env WAYLAND_DEBUG=1 "$program"
+            wayland_title
+            window "$title" >/dev/null || fail "no title window"
+            view "$title" | grep -q "	xdg_shell	" || fail "the title window is not a Wayland window"
+            ! xdotool search --name "$title" >/dev/null 2>&1 || fail "the game made an X11 title window too"
+        fi
+    }
+    framed=0 # the level the chooser's frame is on, 0 before the first
+    # choose N: the chooser's frame moved to level N with the arrow keys, and
+    # Return
+    choose() {
+        keys=""
+        if [ $framed = 0 ]; then keys=Right; framed=1; fi
+        while [ $framed -lt "$1" ]; do keys="$keys Right"; framed=$((framed + 1)); done
+        while [ $framed -gt "$1" ]; do keys="$keys Left"; framed=$((framed - 1)); done
+        key "$title" $keys Return
+    }
+    open_level() {
+        choose "$1"
+        window "$(level "$1")" >/dev/null || fail "level $1 did not open"
+    }
+    open_level_failing() {
+        choose "$1"
+        window "$report" >/dev/null || fail "level $1 brought no report"
+    }
+    leave_level() {
+        key "$(level "$1")" Escape
+        gone "$(level "$1")"
+        on_top "$title" || fail "Esc did not bring back the title window"
+    }
+    shown() { window "$1" >/dev/null || fail "$1 is not shown"; }
+    # On the X11 path: clicks through XWayland, keys from the virtual
+    # keyboard to the window sway has focused.
+    click() {
+        w=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
+        [ -n "$w" ] || fail "no window $1 to click"
+        set -- "$1" "$2" "$3" $(geometry "$w")
+        pointer_to $(($4 + $2)) $(($5 + $3))
+        xdotool click 1
+    }
+    # menu KEY...: the title window's first menu (the one at menu_x)
+    # clicked, then the KEYs
+    menu() {
+        click "$title" "${menu_x:-20}" 9
+        sleep 0.5 # the menu opens
+        set -- $(for k in "$@"; do echo "-k $k -s 150"; done)
+        wtype -s 100 "$@"
+    }
+    game_minimise() { click "$(level 1)" 662 354; }
+    title_minimise() { menu Down Return; }
+    open_options() {
+        menu Down Down Return
+        window "$options" >/dev/null || fail "the options window did not open"
+    }
+    close_options() {
+        click "$options" 109 293 # "Закрыть"
+        gone "$options"
+    }
+    open_about() {
+        menu_x=57 menu Up Return
+        window "$about" >/dev/null || fail "the about box did not open"
+    }
+    oval() {
+        sleep 0.5
+        set -- $(frame "$1")
+        grim "$work/screen.png" || fail "no screenshot"
+        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
+        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
+        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
+        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
+        [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
+        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+    }
+fi
+
+# --- KWin on Wayland: the windows read through KWin's scripting, clicks and
+# keys given in the X server KWin draws in
+if [ "$desktop_path" = kwin ]; then
+    # views: KWin's windows, one a line: caption, active (true or false),
+    # minimised (true or false), place in the stacking order (higher is
+    # above), the frame and the client area (x y width height each). A
+    # script loaded into KWin prints them into its log between two marks.
+    # Each script has a name of its own (views are asked in subshells, which
+    # count nothing for the next).
+    views() {
+        queries=$(date +%s%N)
+        cat >"$home/views$queries.js" <<JS
+print("WGBEGIN $queries");
+var ws = workspace.clientList();
+for (var i = 0; i < ws.length; ++i) {
+    var w = ws[i], f = w.frameGeometry, b = w.bufferGeometry;
+    print("WGVIEW\t" + w.caption + "\t" + (workspace.activeClient == w) + "\t" + w.minimized + "\t" +
+          w.stackingOrder + "\t" + f.x + " " + f.y + " " + f.width + " " + f.height + "\t" +
+          b.x + " " + b.y + " " + b.width + " " + b.height);
+}
+print("WGEND $queries");
+JS
+        kwin_script "$home/views$queries.js" "views$queries"
+        i=0
+        until grep -q "WGEND $queries\$" "$desktop_log"; do
+            i=$((i + 1))
+            if [ $i -gt 50 ]; then
+                echo "KWin's script did not answer" >&2
+                return 1
+            fi
+            sleep 0.05
+        done
+        kwin_unload "views$queries"
+        rm -f "$home/views$queries.js" # KWin reads it as the script runs
+        sed -n "/WGBEGIN $queries\$/,/WGEND $queries\$/p" "$desktop_log" | sed -n 's/.*WGVIEW\t//p'
+    }
+    # kwin_script FILE NAME: runs the script FILE in KWin, under NAME
+    kwin_script() {
+        id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.kde.kwin.Scripting.loadScript string:"$1" string:"$2" | awk '/int32/ {print $2}')
+        dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+    }
+    # kwin_unload NAME: the script that ran under NAME forgotten
+    kwin_unload() {
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.kde.kwin.Scripting.unloadScript string:"$1" >/dev/null
+    }
+    # view NAME: the line of the window called NAME; KWin trims the
+    # spaces around a caption (" Уровень 1" is "Уровень 1" there)
+    view() { views | NAME="$(echo "$1" | sed 's/^^ */^/')" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
+    window() {
+        i=0
+        while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
+            v=$(view "$1")
+            [ -n "$v" ] && [ "$(echo "$v" | cut -f3)" = false ] && { echo "${v%%	*}"; return 0; }
+            kill -0 "$game" 2>/dev/null || break
+            i=$((i + 1)); sleep 0.2
+        done
+        echo "no window $1" >&2; return 1
+    }
+    gone() {
+        i=0
+        while [ -n "$(view "$1")" ]; do
+            i=$((i + 1)); [ $i -gt 50 ] && { echo "window $1 stays" >&2; return 1; }
+            sleep 0.2
+        done
+    }
+    frame() {
+        window "$1" >/dev/null || fail "no window $1"
+        view "$1" | cut -f5
+    }
+    client() { view "$1" | cut -f6; }
+    place() {
+        window "$1" >/dev/null || fail "no window $1"
+        last=""
+        i=0
+        while now=$(client "$1" | awk '{print $1 "," $2}') && [ "$now" != "$last" ]; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
+            last=$now
+            sleep 0.2
+        done
+        echo "$now"
+    }
+    free_area() { echo "0 0 1024 768"; }
+    allowed_actions() { :; }
+    menu_height() { echo $(($(client "$title" | cut -d' ' -f4) - title_ClientHeight)); }
+    click() {
+        window "$1" >/dev/null || fail "no window $1 to click"
+        set -- "$1" "$2" "$3" $(client "$1")
+        pointer_to $(($4 + $2)) $(($5 + $3))
+        xin click 1
+    }
+    # key NAME KEY: KEY pressed in the window called NAME, once KWin has it
+    # active (another is made active by a click on a bare spot of it)
+    key() {
+        i=0
+        until [ "$(view "$1" | cut -f2)" = true ]; do
+            i=$((i + 1))
+            [ $i = 5 ] && case $1 in "$title") click "$1" 4 $(($(menu_height) + 4)) ;; *) click "$1" 2 2 ;; esac
+            [ $i -gt 15 ] && fail "$1 does not become active to press $2 in"
+            sleep 0.2
+        done
+        xin key "$2"
+    }
+    above() {
+        i=0
+        until views | NAME="$(echo "$2" | sed 's/^^ */^/')" LOWER="$(echo "$3" | sed 's/^^ */^/')" awk -F'\t' '
+            $1 ~ ENVIRON["LOWER"] { l = $4 } $1 ~ ENVIRON["NAME"] { u = $4 } END { exit !(u != "" && l != "" && u + 0 > l + 0) }'; do
+            i=$((i + 1))
+            if [ $i -gt 15 ]; then
+                broken "$1 stands below $3"
+                return 0
+            fi
+            sleep 0.2
+        done
+        echo "  $1: above"
+    }
+    e2e_start_game() {
+        e2e_start env WAYLAND_DEBUG=1 "$program"
+        wayland_title
+        window "$title" >/dev/null || fail "no title window"
+        ! xdotool search --name "$title" >/dev/null 2>&1 || fail "the game made an X11 title window too"
+    }
+    minimised() { [ "$(view "$1" | cut -f3)" = true ]; }
+    minimised_now() { minimised "$1"; }
+    wait_minimised() {
+        i=0
+        until minimised "$1"; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "$1 is not minimised"
+            sleep 0.2
+        done
+    }
+    title_minimise() { menu_keys Down minimised "$title"; }
+    # restore_window NAME: the minimised window called NAME brought back as
+    # a task bar does: shown and made active
+    restore_window() {
+        queries=$(date +%s%N)
+        cat >"$home/restore$queries.js" <<JS
+var ws = workspace.clientList();
+for (var i = 0; i < ws.length; ++i)
+    if (ws[i].caption.match(/$(echo "$1" | sed 's/^^ */^/')/)) { ws[i].minimized = false; workspace.activeClient = ws[i]; }
+JS
+        kwin_script "$home/restore$queries.js" "restore$queries"
+        shown "$1"
+        kwin_unload "restore$queries"
+        rm -f "$home/restore$queries.js"
+    }
+    shown() {
+        i=0
+        until [ -n "$(view "$1")" ] && ! minimised "$1"; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "$1 is not shown"
+            sleep 0.2
+        done
+    }
+    open_options() { menu_keys "Down Down" view_of "$options"; }
+    open_about() { menu_x=57 menu_keys Up view_of "$about"; }
+    view_of() { [ -n "$(view "$1")" ]; }
+    oval() {
+        sleep 1
+        set -- $(client "$1")
+        DISPLAY=$host import -window root "$work/screen.png" 2>/dev/null || fail "no screenshot"
+        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
+        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
+        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
+        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
+        [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
+        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+    }
+    e2e_report() {
+        reported=1
+        echo "KWin's windows (caption, active, minimised, stacking, frame, client):"
+        views 2>/dev/null | sed 's/^/  /'
+        shot=$(mktemp "${TMPDIR:-/tmp}/e2e-screen-XXXXXX.png")
+        DISPLAY=$host import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
+        echo "the game's last output:"
+        tail -n 5 "$work/game.log" | cut -c1-200 | sed 's/^/  /'
+    }
+fi
+
+
+options='^Настройки игры$'
+about='^О программе$'
+help='справка$'
+question='^Выход из программы$'
+level() { echo "^ Уровень $1\$"; }
+
+# broken WHAT: a promise not kept. With E2E_KEEP_GOING=1 the run goes on to
+# read the others, and fails at its end.
+broken=""
+broken() {
+    if [ -n "${E2E_KEEP_GOING:-}" ]; then
+        echo "BROKEN: $*" >&2
+        broken="${broken}  $*
+"
+    else
+        fail "$@"
+    fi
+}
+same_place() { # WHAT BEFORE AFTER
+    echo "  $1: $2 then $3"
+    [ "$2" = "$3" ] || broken "$1 moved from $2 to $3"
+}
+
+# centred WHAT NAME: the frame of the window called NAME is centred on the
+# free area of the screen, within 3 pixels
+centred() {
+    set -- "$1" "$(frame "$2")" "$(free_area)"
+    echo "  $1: frame $2 (x y width height), the free area $3"
+    echo "$2 $3" | awk '{ dx = 2 * $1 + $3 - 2 * $5 - $7; dy = 2 * $2 + $4 - 2 * $6 - $8
+                          exit !(dx * dx <= 36 && dy * dy <= 36) }' ||
+        broken "$1 is not centred: off by ($(echo "$2 $3" |
+            awk '{ printf "%.1f, %.1f", ($1 + $3 / 2) - ($5 + $7 / 2), ($2 + $4 / 2) - ($6 + $8 / 2) }'))"
+}
+# rests WHAT NAME: the window called NAME offers no maximise, no minimise
+# either where the window manager takes its buttons from the window's Motif
+# hints, and still moving and closing, where the window manager says
+rests() {
+    actions=$(allowed_actions "$2")
+    if [ -z "$actions" ]; then
+        echo "  $1: no allowed actions told"
+        return 0
+    fi
+    echo "  $1: $actions"
+    case $actions in *MAXIMIZE*) broken "$1 offers maximise: $actions" ;; esac
+    if [ "$buttons_from_hints" = yes ]; then
+        case $actions in *MINIMIZE*) broken "$1 offers minimise: $actions" ;; esac
+    fi
+    case $actions in *MOVE*CLOSE* | *CLOSE*MOVE*) ;; *) broken "$1 cannot be moved or closed: $actions" ;; esac
+}
+
+e2e_start_game
+
+step "the title window: centred the first time; the buttons it is offered"
+centred "the title window" "$title"
+first_title=$(place "$title")
+rests "the title window" "$title"
+reveal_levels
+
+step "three levels: the game window centred, then where it was; the title window back in place"
+for n in 1 2 3; do
+    open_level $n
+    if [ $n = 1 ]; then
+        centred "the game window" "$(level 1)"
+        rests "the game window" "$(level 1)"
+        first_game=$(place "$(level 1)")
+    else
+        same_place "the game window, level $n" "$first_game" "$(place "$(level $n)")"
+    fi
+    leave_level $n
+    same_place "the title window, after level $n" "$first_title" "$(place "$title")"
+done
+
+step "«Свернуть» of the game window: $(can_minimise && echo "minimised, restored in place" ||
+    echo "shown, usable and in place")"
+open_level 1
+if can_point; then
+    game_minimise
+    if can_minimise; then
+        wait_minimised "$(level 1)"
+        # The window stays minimised once the game has done asking.
+        sleep 0.5
+        minimised_now "$(level 1)" || broken "the game window came back by itself"
+        restore_window "$(level 1)"
+        rests "the game window, restored" "$(level 1)"
+    else
+        sleep 0.5
+        shown "$(level 1)"
+    fi
+    back_in_place "the game window, after «Свернуть»" "$(level 1)" "$first_game"
+else
+    echo "  not here: no pointer"
+fi
+
+step "the solved notice: above the game window, centred; back on top after a click on the game window"
+key "$(level 1)" Right
+window "$report" >/dev/null
+above "the notice" "$report" "$(level 1)"
+centred "the notice" "$report"
+click_owner "$(level 1)"
+above "the notice, after a click on the game window" "$report" "$(level 1)"
+key "$report" Return
+gone "$(level 1)"
+same_place "the title window, after the notice" "$first_title" "$(place "$title")"
+
+step "a failure report: above the game window, centred"
+open_level_failing 4
+above "the report" "$report" "$(level 4)"
+centred "the report" "$report"
+key "$report" Return
+gone "$(level 4)"
+
+step "«Свернуть» of the title window: $(can_minimise && echo "minimised, restored in place" ||
+    echo "shown, usable and in place")"
+if can_point; then
+    title_minimise
+    if can_minimise; then
+        sleep 0.5
+        minimised_now "$title" || broken "the title window came back by itself"
+        restore_window "$title"
+        rests "the title window, restored" "$title"
+    else
+        sleep 0.5
+        shown "$title"
+    fi
+    back_in_place "the title window, after «Свернуть»" "$title" "$first_title"
+else
+    echo "  not here: no pointer"
+fi
+
+step "the options window: above the title window; back on top after a click on it"
+if can_point; then
+    open_options
+    above "the options window" "$options" "$title"
+    click_owner "$title"
+    above "the options window, after a click on the title window" "$options" "$title"
+    close_options
+    same_place "the title window, after the options" "$first_title" "$(place "$title")"
+else
+    echo "  not here: no pointer"
+fi
+
+step "the help: centred"
+key "$title" F1
+window "$help" >/dev/null
+centred "the help" "$help"
+key "$help" Escape
+gone "$help"
+
+step "the about box: an oval"
+if can_point; then
+    open_about
+    oval "$about"
+    key "$about" Escape
+    gone "$about"
+    same_place "the title window, after the about box" "$first_title" "$(place "$title")"
+else
+    echo "  not here: no pointer"
+fi
+
+desktop_checks
+
+step "the exit question: centred; Cancel keeps the game"
+key "$title" Escape
+window "$question" >/dev/null
+centred "the exit question" "$question"
+key "$question" Escape
+gone "$question"
+kill -0 "$game" 2>/dev/null || fail "the game ended"
+shown "$title"
+
+step "leaving through the question"
+key "$title" Escape
+window "$question" >/dev/null
+key "$question" Return
+e2e_finish || fail "the game ended with status $?"
+[ -z "$broken" ] || { printf 'FAILED: promises not kept:\n%s' "$broken" >&2; reported=1; exit 1; }
+echo "passed"
