@@ -56,9 +56,12 @@ void moveClientTo(QWidget *window, QPoint client)
     window->move(client - (window->geometry().topLeft() - window->pos()));
 }
 
-// How long a window that has mapped waits for its frame to be named.
+// How long a window that has mapped waits for its frame to be named: the
+// poll ends as soon as it is. KWin 5.27 named it after more than 300 ms on a
+// loaded machine (a sanitizer build among 15 tests at once), and a window
+// settled without it stays off by the title bar.
 constexpr int FramePoll = 10; // ms
-constexpr int FramePolls = 30;
+constexpr int FramePolls = 200;
 
 // What the window manager does with the corner asked for a window as it
 // maps, learnt from the first window that mapped with a frame.
