@@ -31,18 +31,6 @@ help='справка$'
 question='^Выход из программы$'
 level='^ Уровень 1$'
 
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-# frame ID: the child of the root that holds window ID (the window manager's
-# frame, or the window itself where there is none)
-frame() {
-    id=$(printf '0x%x' "$1")
-    while :; do
-        parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ {print $4}')
-        [ "$parent" = "$root" ] && break
-        id=$parent
-    done
-    echo "$id"
-}
 # stack: the root's children on screen, top first, as "id name"
 stack() {
     xwininfo -root -children |
@@ -56,11 +44,11 @@ stack() {
 # visible window of the program
 on_top() {
     id=$(window "$1") || fail "no window $1"
-    mine=$(frame "$id")
+    mine=$(frame_window "$id")
     order=$(xwininfo -root -children | awk '/^ +0x/ {print $1}') # top first
     for other in $(xdotool search --onlyvisible --class wingruzon 2>/dev/null); do
         [ "$other" = "$id" ] && continue
-        theirs=$(frame "$other")
+        theirs=$(frame_window "$other")
         [ "$theirs" = "$mine" ] && continue
         first=$(echo "$order" | grep -m 1 -x -e "$mine" -e "$theirs" || true)
         if [ "$first" != "$mine" ]; then
@@ -77,7 +65,7 @@ xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1024,728
 # centred NAME WHAT: the frame of the window called NAME is centred on the
 # free area, within a pixel
 centred() {
-    id=$(frame "$(window "$1")")
+    id=$(frame_window "$(window "$1")")
     eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $4}
         /Absolute upper-left Y/ {print "y=" $4} /Width:/ {print "w=" $2} /Height:/ {print "h=" $2}')"
     cx=$((2 * x + w)); cy=$((2 * y + h)) # twice the centre: no rounding
@@ -163,7 +151,7 @@ asked=$(window "$question")
 click "$title" 4 $(($(menu_height) + 4)) # the bare background
 xdotool windowraise "$(window "$title")" # no window manager raises it on a click
 i=0
-while [ "$(stack | head -n 1 | cut -d' ' -f1)" = "$(frame "$asked")" ]; do
+while [ "$(stack | head -n 1 | cut -d' ' -f1)" = "$(frame_window "$asked")" ]; do
     i=$((i + 1)); [ $i -gt 50 ] && fail "the title window does not cover the question"
     sleep 0.1
 done
