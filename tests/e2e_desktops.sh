@@ -453,12 +453,14 @@ key() {
     fi
 }
 reveal_levels() { key "$title" space; }
+# pick_level N: level N chosen in the level chooser (a click on its number)
+pick_level() { click_level "$1"; }
 open_level() {
-    click_level "$1"
+    pick_level "$1"
     window "$(level "$1")" >/dev/null || fail "level $1 did not open"
 }
 open_level_failing() {
-    click_level "$1"
+    pick_level "$1"
     window "$report" >/dev/null || fail "level $1 brought no report"
 }
 leave_level() {
@@ -657,22 +659,14 @@ if [ "$desktop_path" = sway ]; then
         fi
     }
     framed=0 # the level the chooser's frame is on, 0 before the first
-    # choose N: the chooser's frame moved to level N with the arrow keys, and
-    # Return
-    choose() {
+    # pick_level N: the chooser's frame moved to level N with the arrow keys,
+    # and Return
+    pick_level() {
         keys=""
         if [ $framed = 0 ]; then keys=Right; framed=1; fi
         while [ $framed -lt "$1" ]; do keys="$keys Right"; framed=$((framed + 1)); done
         while [ $framed -gt "$1" ]; do keys="$keys Left"; framed=$((framed - 1)); done
         key "$title" $keys Return
-    }
-    open_level() {
-        choose "$1"
-        window "$(level "$1")" >/dev/null || fail "level $1 did not open"
-    }
-    open_level_failing() {
-        choose "$1"
-        window "$report" >/dev/null || fail "level $1 brought no report"
     }
     leave_level() {
         key "$(level "$1")" Escape
