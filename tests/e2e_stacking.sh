@@ -20,6 +20,7 @@ set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$2" "${3:-}"
+wm_name=${3:-}
 
 # Level 1: one push to the right solves it. Level 2 cannot load.
 level_file 1 11111 15341 11111
@@ -63,9 +64,16 @@ on_top() {
 # it until a window's struts change).
 xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1024,728
 # centred NAME WHAT: the frame of the window called NAME is centred on the
-# free area, within a pixel
+# free area, within a pixel; under openbox once openbox has framed it (a
+# window shows to xdotool as it maps, before openbox has put it in its frame)
 centred() {
-    id=$(frame_window "$(window "$1")")
+    w=$(window "$1")
+    i=0
+    while [ -n "$wm_name" ] && [ "$(frame_window "$w")" = "$(printf '0x%x' "$w")" ]; do
+        i=$((i + 1)); [ $i -gt 50 ] && fail "openbox did not frame $2"
+        sleep 0.1
+    done
+    id=$(frame_window "$w")
     eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $4}
         /Absolute upper-left Y/ {print "y=" $4} /Width:/ {print "w=" $2} /Height:/ {print "h=" $2}')"
     cx=$((2 * x + w)); cy=$((2 * y + h)) # twice the centre: no rounding

@@ -1,5 +1,6 @@
 #include "desktopquirks.h"
 
+#include "showhook.h"
 #include "windowframes.h"
 #include "windowmanager.h"
 #include "x11.h"
@@ -61,7 +62,7 @@ public:
             window->findChild<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly));
         if (!placer)
             placer = new WestonPlacer(window);
-        placer->watchNativeWindow();
+        watchNativeWindow(placer, window, placer->m_nativeWindow);
         const QMargins frame = frameOnScreen(window).value_or(expectedFrame(window));
         placer->m_corner = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
         placer->m_unframed = x11::parentOf(connection, id) == x11::rootWindow(connection);
@@ -105,18 +106,6 @@ private:
         setObjectName(QLatin1String(Name));
         window->installEventFilter(this);
         QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-
-    // Qt may make the native window anew: the one that shows is watched.
-    void watchNativeWindow()
-    {
-        QWindow *handle = m_window->windowHandle();
-        if (handle == m_nativeWindow)
-            return;
-        if (m_nativeWindow)
-            m_nativeWindow->removeEventFilter(this);
-        m_nativeWindow = handle;
-        m_nativeWindow->installEventFilter(this);
     }
 
     // The window manager learns a window's size from a configure request

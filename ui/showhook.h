@@ -2,8 +2,13 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
+
+// What the parts of the window layer watch of a window: its showings, and
+// its native window.
 
 namespace wg {
 
@@ -37,5 +42,19 @@ private:
     QWidget *m_window;
     std::function<void()> m_action;
 };
+
+// Qt may make the native window of `window` anew: `filter` watches the one
+// it has now, held in `watched`, and no more the one before.
+inline void watchNativeWindow(QObject *filter, const QWidget *window, QPointer<QWindow> &watched)
+{
+    QWindow *handle = window->windowHandle();
+    if (handle == watched)
+        return;
+    if (watched)
+        watched->removeEventFilter(filter);
+    watched = handle;
+    if (watched)
+        watched->installEventFilter(filter);
+}
 
 } // namespace wg

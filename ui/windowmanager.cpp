@@ -46,6 +46,11 @@ bool westonPlacesAtMap()
     return windowManager().isWeston;
 }
 
+bool westonPlacesOwnedWindowsItself()
+{
+    return windowManager().isWeston;
+}
+
 } // namespace quirk
 
 } // namespace wg

@@ -23,6 +23,10 @@ namespace quirk {
 // weston's X window manager maps a window at the place last reported to it,
 // and tells no frame: see WestonPlacer.
 bool westonPlacesAtMap();
+// weston's X window manager puts a window whose owner is on screen where its
+// shell places new windows, not where it was reported: such a window is
+// given no owner there (see setOwner()).
+bool westonPlacesOwnedWindowsItself();
 } // namespace quirk
 
 } // namespace wg

@@ -1,5 +1,6 @@
 #include "desktopquirks.h"
 #include "showhook.h"
+#include "windowmanager.h"
 #include "windowplace.h"
 #include "windowrules.h"
 #include "x11.h"
@@ -147,7 +148,7 @@ void setOwner(QWidget *window, QWidget *owner)
     // The native windows, whose link the window system sees; the owner's
     // made first, so that even a bare X server stacks the window above it.
     QWindow *parent = nullptr;
-    if (owner) {
+    if (owner && !quirk::westonPlacesOwnedWindowsItself()) {
         owner->winId();
         parent = owner->windowHandle();
     }

@@ -1,6 +1,7 @@
 #include "windowplace.h"
 
 #include "desktopquirks.h"
+#include "showhook.h"
 #include "windowframes.h"
 #include "windowhints.h"
 #include "windowmanager.h"
@@ -132,7 +133,7 @@ private:
         m_askedAt = asked;
         m_asked = asked;
         ++m_showings;
-        watchNativeWindow();
+        watchNativeWindow(this, m_window, m_nativeWindow);
     }
 
     // Once per showing, as it is first exposed: mapped and framed. Its
@@ -200,19 +201,6 @@ private:
         if (!connection || id == XCB_WINDOW_NONE)
             return std::nullopt;
         return x11::cornerOnScreen(connection, id);
-    }
-
-    // Qt may make the native window anew: the one that shows is watched.
-    void watchNativeWindow()
-    {
-        QWindow *handle = m_window->windowHandle();
-        if (handle == m_nativeWindow)
-            return;
-        if (m_nativeWindow)
-            m_nativeWindow->removeEventFilter(this);
-        m_nativeWindow = handle;
-        if (m_nativeWindow)
-            m_nativeWindow->installEventFilter(this);
     }
 
     QWidget *m_window;

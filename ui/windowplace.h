@@ -33,6 +33,7 @@
 // |---|---|---|---|---|
 // | weston 10's X window manager | takes no place from a configure request; maps a window where the last ConfigureNotify put it; names no frame; reports a framed window's place relative to its frame | reports the frame's corner just before the map; watches the frame and reports the place on the server after each move; frames taken as drawn (less the 32-pixel shadow) or from its theme | e2e_weston_windows | WestonPlacer, westonDrawnFrame, WestonFrame, quirk::westonPlacesAtMap and its calls |
 // | weston 10's X window manager | sizes a window to the output at Super+Shift+M without a state | a window of fixed size asks for its size again | e2e_weston_windows (size after the maximise) | WestonPlacer::keepFixedSize |
+// | weston 10's X window manager | puts a window whose owner (WM_TRANSIENT_FOR) is on screen where its shell places new windows, whatever was reported: the notice came up (-313, -116.5) px off centre | names no owner there (setOwner()); Qt's own owner for a dialog, its hidden client leader, leaves the place to the report; the window still opens above, and is handed the activation of a window it blocks | e2e_on_weston of e2e_desktops (the notice, a report, the help centred and above) | quirk::westonPlacesOwnedWindowsItself and its call in setOwner() |
 // | sway 1.7 | only marks a modal window urgent when the program asks to activate it | maps it anew after ModalActivationWait ms, at most once a second | e2e_sway (the notice back on top) | mapModalAgain and its call in windowowners.cpp |
 // clang-format on
 
@@ -58,8 +59,7 @@ namespace wg {
 // Only where the program may place its windows (X11); elsewhere (Wayland)
 // the window system places them and this does nothing. weston's X window
 // manager takes a place only as a window maps, from what was last reported
-// to it: there the place is reported then, and a window with an owner on
-// screen is placed by weston itself.
+// to it: there the place is reported then.
 void keepPlace(QWidget *window);
 
 // Names `owner` as the transient parent of the top-level `window`, without
@@ -67,7 +67,8 @@ void keepPlace(QWidget *window);
 // above its owner (X11 and Wayland), so a modal window never disappears
 // behind the window it blocks. Qt tells an X11 window manager the owner of
 // a dialog only, as the dialog maps; a window on screen is given its new
-// owner there at once. Null `owner`: none. Every showing of `window`
+// owner there at once. Null `owner`: none. Under weston's X window manager
+// no owner is named (see the table above). Every showing of `window`
 // also raises it as it maps, so it stands above its owner where no window
 // manager keeps it there: a bare X server stacks windows in the order their
 // native windows were made, whatever their owners.
