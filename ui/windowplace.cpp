@@ -121,7 +121,7 @@ private:
     void place()
     {
         if (m_rule == Rule::Kept && !m_place && m_window->testAttribute(Qt::WA_Moved))
-            return; // the program placed it
+            m_place = m_window->geometry().topLeft(); // where the program put it
         m_centred = m_rule == Rule::Centred || !m_place;
         const QMargins frame = expectedFrame(m_window);
         const QPoint wanted = m_centred ? centredOnScreen(m_window, frame) : *m_place;
