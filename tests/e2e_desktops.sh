@@ -562,20 +562,27 @@ if [ "$desktop_path" = sway ]; then
     case $desktop in sway_xwayland) platform=xcb ;; *) platform="" ;; esac
     # views: sway's windows, bottom to top as it stacks floating ones, one
     # a line: name, focused (true or false), shell (xdg_shell or xwayland),
-    # and the place and size of the window with its borders, below its title
-    # bar (x y width height): what sway centres as a window maps, on both
-    # paths, whatever a program asks
+    # and the place and size of the window's client area (x y width
+    # height). sway centres a window below its title bar each time it maps,
+    # on both paths, whatever a program asks: the client area with its
+    # borders, 2 pixels from the client's own centre. The container's rect
+    # is told now with the title bar, now without; the client area, the
+    # rect's corner moved by the window's own rect, is the same either way.
     views() {
         swaymsg -r -t get_tree 2>/dev/null | awk -F'": ' '
             function value(v) { sub(/,$/, "", v); gsub(/"/, "", v); return v }
             /^ *"focused": / { focused = value($2) }
             /^ *"name": / { name = value($2) }
-            /^ *"rect": / { inrect = 1 }
-            /^ *"x": / && inrect { x = value($2) }
-            /^ *"y": / && inrect { y = value($2) }
-            /^ *"width": / && inrect { w = value($2) }
-            /^ *"height": / && inrect { h = value($2); inrect = 0 }
-            /^ *"shell": / { print name "\t" focused "\t" value($2) "\t" x " " y " " w " " h }'
+            /^ *"rect": / { block = "rect" }
+            /^ *"window_rect": / { block = "window" }
+            /^ *"(deco_rect|geometry)": / { block = "" }
+            /^ *"x": / && block == "rect" { x = value($2) }
+            /^ *"y": / && block == "rect" { y = value($2) }
+            /^ *"x": / && block == "window" { wx = value($2) }
+            /^ *"y": / && block == "window" { wy = value($2) }
+            /^ *"width": / && block == "window" { ww = value($2) }
+            /^ *"height": / && block == "window" { wh = value($2); block = "" }
+            /^ *"shell": / { print name "\t" focused "\t" value($2) "\t" x + wx " " y + wy " " ww " " wh }'
     }
     # view NAME: the line of views of the window called NAME
     view() { views | NAME="$1" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
