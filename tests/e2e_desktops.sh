@@ -349,15 +349,37 @@ weston)
     ;;
 esac
 
+# settled COMMAND ARG...: what COMMAND prints, once the same twice a fifth
+# of a second apart (a window that has just shown may still be moving; sway
+# first tells a window that has just mapped with its title bar)
+settled() {
+    last=""
+    i=0
+    while now=$("$@") && [ "$now" != "$last" ]; do
+        i=$((i + 1)); [ $i -gt 25 ] && fail "$* does not settle: $now"
+        last=$now
+        sleep 0.2
+    done
+    echo "$now"
+}
+# oval_at PICTURE X Y: the about box, at (X, Y) of the screen's PICTURE, is
+# green inside its ring and shows the desktop at its corners: not its green,
+# and black only where the desktop beside it is black too
+oval_at() {
+    pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+    ring=$(pixel "$1" $(($2 + 163)) $(($3 + 2)))
+    corner=$(pixel "$1" $(($2 + 1)) $(($3 + 1)))
+    beside=$(pixel "$1" $(($2 - 3)) $(($3 - 3)))
+    echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
+    [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
+    [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+    [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+}
+
 # --- The X11 path: the windows read with xwininfo and xprop, driven with xdotool
-# input_display: where clicks and keys go, $DISPLAY unless the desktop draws
-# its X display inside another (weston's X11 backend)
-input_display=${input_display:-}
 # shadow: the margin around the frame that the window manager's frame window
 # holds for a shadow
 shadow=${shadow:-0}
-xin() { DISPLAY=${input_display:-$DISPLAY} xdotool "$@"; }
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 
 # e2e_start_game: the game started, its title window up; through XWayland
 # it must have asked the compositor and chosen the X11 path, making no
@@ -378,18 +400,6 @@ e2e_start_game() {
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-# frame_window ID: the child of the root that holds window ID (the window
-# manager's frame, or the window itself where there is none)
-frame_window() {
-    id=$(printf '0x%x' "$1")
-    while :; do
-        parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ {print $4}')
-        [ -n "$parent" ] || return 1
-        [ "$parent" = "$root" ] && break
-        id=$parent
-    done
-    echo "$id"
 }
 # frame NAME: "x y width height" of the frame of the window called NAME: its
 # client area grown by the _NET_FRAME_EXTENTS the window manager names, or
@@ -413,19 +423,12 @@ free_area() {
     echo "$area"
 }
 # place NAME: "x,y" of the client area of the visible window called NAME,
-# once the window manager has put it there (the same twice a fifth of a
-# second apart)
+# once the window manager has put it there
 place() {
     id=$(window "$1") || fail "no window $1"
-    last=""
-    i=0
-    while now=$(geometry "$id" | awk '{print $1 "," $2}') && [ "$now" != "$last" ]; do
-        i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
-        last=$now
-        sleep 0.2
-    done
-    echo "$now"
+    settled corner "$id"
 }
+corner() { geometry "$1" | awk '{print $1 "," $2}'; }
 allowed_actions() {
     xprop -id "$(window "$1")" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.*= //p' | sed 's/_NET_WM_ACTION_//g'
 }
@@ -449,49 +452,15 @@ key() {
         press "$1" "$2"
     fi
 }
-pointer_to() {
-    eval "$(xin getmouselocation --shell)"
-    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xin mousemove --sync "$1" "$2"
-}
-click() {
-    w=$(window "$1") || fail "no window $1 to click"
-    set -- "$1" "$2" "$3" $(geometry "$w")
-    pointer_to $(($4 + $2)) $(($5 + $3))
-    xin click 1
-}
-# menu_keys "KEY..." CHECK...: as e2e_lib's, through the input display;
-# the menu clicked is the first, or the one at menu_x
-menu_keys() {
-    keys=$1; shift
-    tries=0
-    while :; do
-        [ -n "$input_display" ] || timeout 5 xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
-        click "$title" "${menu_x:-20}" $(($(menu_height) / 2))
-        # The menu opens: a window of the game's without a caption of its own.
-        t=0
-        until xdotool search --onlyvisible --class wingruzon 2>/dev/null | while read -r m; do
-            [ "$(xdotool getwindowname "$m")" = wingruzon ] && echo "$m"
-        done | grep -q .; do
-            t=$((t + 1)); [ $t -gt 20 ] && break
-            sleep 0.1
-        done
-        sleep 0.2
-        for k in $keys; do xin key "$k"; sleep 0.1; done
-        xin key Return
-        t=0
-        while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
-        tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu keys $keys did nothing"
-        xin key Escape
-    done
-}
-
 reveal_levels() { key "$title" space; }
+# pick_level N: level N chosen in the level chooser (a click on its number)
+pick_level() { click_level "$1"; }
 open_level() {
-    click_level "$1"
+    pick_level "$1"
     window "$(level "$1")" >/dev/null || fail "level $1 did not open"
 }
 open_level_failing() {
-    click_level "$1"
+    pick_level "$1"
     window "$report" >/dev/null || fail "level $1 brought no report"
 }
 leave_level() {
@@ -572,31 +541,20 @@ close_options() {
     gone "$options"
 }
 open_about() { menu_x=57 menu_keys Up xdotool search --onlyvisible --name "$about"; }
-# oval NAME: on the screen, the window called NAME is green inside its
-# ring and shows the desktop at its corners: not its green, and black only
-# where the desktop beside it is black too. Where the screen cannot be read
-# (mutter's XWayland shows no root window), the window's own picture: its
-# corners not its green (read without their alpha, transparent shows black).
+# oval NAME: the about box called NAME an oval on the screen, as oval_at
+# says. Where the screen cannot be read (mutter's XWayland shows no root
+# window), in the window's own picture, read without its alpha: there the
+# transparent corners show black.
 oval() {
     sleep 1 # a compositor fades windows in and out
     id=$(window "$1")
     set -- $(geometry "$id")
     if DISPLAY=${input_display:-$DISPLAY} import -window root "$work/screen.png" 2>/dev/null; then
-        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
-        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
-        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
-        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
-        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
-        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
-        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+        oval_at "$work/screen.png" "$1" "$2"
     else
         import -window "$id" "$work/about.png" 2>/dev/null || fail "no picture of the about box"
-        ring=$(convert "$work/about.png" -format "%[fx:int(255*p{163,2}.r)],%[fx:int(255*p{163,2}.g)],%[fx:int(255*p{163,2}.b)]" info:)
-        corner=$(convert "$work/about.png" -format "%[fx:int(255*p{1,1}.r)],%[fx:int(255*p{1,1}.g)],%[fx:int(255*p{1,1}.b)]" info:)
-        echo "  the about box's own picture: its ring $ring, its corner $corner"
-        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
+        oval_at "$work/about.png" 0 0
     fi
-    [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
 }
 
 # --- sway: the windows read from sway's tree, keys from a virtual keyboard
@@ -604,57 +562,33 @@ if [ "$desktop_path" = sway ]; then
     case $desktop in sway_xwayland) platform=xcb ;; *) platform="" ;; esac
     # views: sway's windows, bottom to top as it stacks floating ones, one
     # a line: name, focused (true or false), shell (xdg_shell or xwayland),
-    # and the place and size of the window with its borders, below its title
-    # bar (x y width height): what sway centres as a window maps, on both
-    # paths, whatever a program asks
-    
+    # and the place and size of the window's client area (x y width
+    # height). sway centres a window below its title bar each time it maps,
+    # on both paths, whatever a program asks: the client area with its
+    # borders, 2 pixels from the client's own centre. The container's rect
+    # is told now with the title bar, now without; the client area, the
+    # rect's corner moved by the window's own rect, is the same either way.
     views() {
         swaymsg -r -t get_tree 2>/dev/null | awk -F'": ' '
             function value(v) { sub(/,$/, "", v); gsub(/"/, "", v); return v }
             /^ *"focused": / { focused = value($2) }
             /^ *"name": / { name = value($2) }
-            /^ *"rect": / { inrect = 1 }
-            /^ *"x": / && inrect { x = value($2) }
-            /^ *"y": / && inrect { y = value($2) }
-            /^ *"width": / && inrect { w = value($2) }
-            /^ *"height": / && inrect { h = value($2); inrect = 0 }
-            /^ *"shell": / { print name "\t" focused "\t" value($2) "\t" x " " y " " w " " h }'
+            /^ *"rect": / { block = "rect" }
+            /^ *"window_rect": / { block = "window" }
+            /^ *"(deco_rect|geometry)": / { block = "" }
+            /^ *"x": / && block == "rect" { x = value($2) }
+            /^ *"y": / && block == "rect" { y = value($2) }
+            /^ *"x": / && block == "window" { wx = value($2) }
+            /^ *"y": / && block == "window" { wy = value($2) }
+            /^ *"width": / && block == "window" { ww = value($2) }
+            /^ *"height": / && block == "window" { wh = value($2); block = "" }
+            /^ *"shell": / { print name "\t" focused "\t" value($2) "\t" x + wx " " y + wy " " ww " " wh }'
     }
     # view NAME: the line of views of the window called NAME
     view() { views | NAME="$1" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
-    window() {
-        i=0
-        while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
-            v=$(view "$1")
-            [ -n "$v" ] && { echo "${v%%	*}"; return 0; }
-            kill -0 "$game" 2>/dev/null || break
-            i=$((i + 1)); sleep 0.2
-        done
-        echo "no window $1" >&2; return 1
-    }
-    gone() {
-        i=0
-        while [ -n "$(view "$1")" ]; do
-            i=$((i + 1)); [ $i -gt 100 ] && { echo "window $1 stays" >&2; return 1; }
-            sleep 0.1
-        done
-    }
-    # frame NAME: the place and size of the window called NAME, once sway
-    # has settled them (the same twice a fifth of a second apart: a window
-    # that has just mapped is first told with its title bar)
-    frame() {
-        window "$1" >/dev/null || fail "no window $1"
-        last=""
-        i=0
-        while now=$(view "$1" | cut -f4) && [ "$now" != "$last" ]; do
-            i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
-            last=$now
-            sleep 0.2
-        done
-        echo "$now"
-    }
-    # place NAME: "x,y" of the frame of the window called NAME
-    place() { frame "$1" | awk '{print $1 "," $2}'; }
+    view_shown() { [ -n "$(view "$1")" ]; }
+    view_frame() { view "$1" | cut -f4; }
+    view_place() { view_frame "$1" | awk '{print $1 "," $2}'; }
     free_area() { echo "0 0 1024 768"; }
     allowed_actions() {
         [ -n "$platform" ] || return 0
@@ -732,22 +666,14 @@ if [ "$desktop_path" = sway ]; then
         fi
     }
     framed=0 # the level the chooser's frame is on, 0 before the first
-    # choose N: the chooser's frame moved to level N with the arrow keys, and
-    # Return
-    choose() {
+    # pick_level N: the chooser's frame moved to level N with the arrow keys,
+    # and Return
+    pick_level() {
         keys=""
         if [ $framed = 0 ]; then keys=Right; framed=1; fi
         while [ $framed -lt "$1" ]; do keys="$keys Right"; framed=$((framed + 1)); done
         while [ $framed -gt "$1" ]; do keys="$keys Left"; framed=$((framed - 1)); done
         key "$title" $keys Return
-    }
-    open_level() {
-        choose "$1"
-        window "$(level "$1")" >/dev/null || fail "level $1 did not open"
-    }
-    open_level_failing() {
-        choose "$1"
-        window "$report" >/dev/null || fail "level $1 brought no report"
     }
     leave_level() {
         key "$(level "$1")" Escape
@@ -790,14 +716,7 @@ if [ "$desktop_path" = sway ]; then
         sleep 0.5
         set -- $(frame "$1")
         grim "$work/screen.png" || fail "no screenshot"
-        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
-        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
-        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
-        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
-        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
-        [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
-        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
-        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+        oval_at "$work/screen.png" "$1" "$2"
     }
 fi
 
@@ -851,39 +770,10 @@ JS
     # view NAME: the line of the window called NAME; KWin trims the
     # spaces around a caption (" Уровень 1" is "Уровень 1" there)
     view() { views | NAME="$(echo "$1" | sed 's/^^ */^/')" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
-    window() {
-        i=0
-        while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
-            v=$(view "$1")
-            [ -n "$v" ] && [ "$(echo "$v" | cut -f3)" = false ] && { echo "${v%%	*}"; return 0; }
-            kill -0 "$game" 2>/dev/null || break
-            i=$((i + 1)); sleep 0.2
-        done
-        echo "no window $1" >&2; return 1
-    }
-    gone() {
-        i=0
-        while [ -n "$(view "$1")" ]; do
-            i=$((i + 1)); [ $i -gt 50 ] && { echo "window $1 stays" >&2; return 1; }
-            sleep 0.2
-        done
-    }
-    frame() {
-        window "$1" >/dev/null || fail "no window $1"
-        view "$1" | cut -f5
-    }
+    view_shown() { [ -n "$(view "$1")" ] && ! minimised "$1"; }
+    view_frame() { view "$1" | cut -f5; }
     client() { view "$1" | cut -f6; }
-    place() {
-        window "$1" >/dev/null || fail "no window $1"
-        last=""
-        i=0
-        while now=$(client "$1" | awk '{print $1 "," $2}') && [ "$now" != "$last" ]; do
-            i=$((i + 1)); [ $i -gt 25 ] && fail "window $1 does not settle: $now"
-            last=$now
-            sleep 0.2
-        done
-        echo "$now"
-    }
+    view_place() { client "$1" | awk '{print $1 "," $2}'; }
     free_area() { echo "0 0 1024 768"; }
     allowed_actions() { :; }
     menu_height() { echo $(($(client "$title" | cut -d' ' -f4) - title_ClientHeight)); }
@@ -950,7 +840,7 @@ JS
     }
     shown() {
         i=0
-        until [ -n "$(view "$1")" ] && ! minimised "$1"; do
+        until view_shown "$1"; do
             i=$((i + 1)); [ $i -gt 25 ] && fail "$1 is not shown"
             sleep 0.2
         done
@@ -962,14 +852,7 @@ JS
         sleep 1
         set -- $(client "$1")
         DISPLAY=$host import -window root "$work/screen.png" 2>/dev/null || fail "no screenshot"
-        pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
-        ring=$(pixel $(($1 + 163)) $(($2 + 2)))
-        corner=$(pixel $(($1 + 1)) $(($2 + 1)))
-        beside=$(pixel $(($1 - 3)) $(($2 - 3)))
-        echo "  the about box's ring: $ring; its corner: $corner; beside it: $beside"
-        [ "$ring" = 0,128,0 ] || broken "the about box's ring is not green: $ring"
-        [ "$corner" != 0,128,0 ] || broken "the about box's corner is its own green"
-        [ "$corner" != 0,0,0 ] || [ "$beside" = 0,0,0 ] || broken "the about box's corner is black, the desktop $beside"
+        oval_at "$work/screen.png" "$1" "$2"
     }
     e2e_report() {
         reported=1
@@ -982,6 +865,36 @@ JS
     }
 fi
 
+
+# --- Shared by the compositors whose windows are read from their own lists
+# (sway, KWin on Wayland): view_shown NAME, view_frame NAME (x y width
+# height) and view_place NAME (x,y) of the window called NAME
+if [ "$desktop_path" != x11 ]; then
+    window() {
+        i=0
+        while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
+            view_shown "$1" && { echo "$1"; return 0; }
+            kill -0 "$game" 2>/dev/null || break
+            i=$((i + 1)); sleep 0.2
+        done
+        echo "no window $1" >&2; return 1
+    }
+    gone() {
+        i=0
+        while [ -n "$(view "$1")" ]; do
+            i=$((i + 1)); [ $i -gt 50 ] && { echo "window $1 stays" >&2; return 1; }
+            sleep 0.2
+        done
+    }
+    frame() {
+        window "$1" >/dev/null || fail "no window $1"
+        settled view_frame "$1"
+    }
+    place() {
+        window "$1" >/dev/null || fail "no window $1"
+        settled view_place "$1"
+    }
+fi
 
 options='^Настройки игры$'
 about='^О программе$'

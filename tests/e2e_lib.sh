@@ -235,6 +235,12 @@ press() {
     fail "could not press $2 in $1"
 }
 
+# xin ARG...: xdotool for clicks and keys, sent to $input_display where a
+# desktop draws its X display inside another X server (where a player's
+# input comes from), else to $DISPLAY
+input_display=""
+xin() { DISPLAY=${input_display:-$DISPLAY} xdotool "$@"; }
+
 # click NAME X Y: a left click at (X, Y) of the window's client area. The
 # place comes from xwininfo: under a reparenting window manager xdotool's own
 # geometry counts the frame twice.
@@ -243,15 +249,29 @@ click() {
     ox=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ {print $4}')
     oy=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ {print $4}')
     pointer_to $((ox + $2)) $((oy + $3))
-    xdotool click 1
+    xin click 1
 }
 
 # pointer_to X Y: the pointer at (X, Y) of the screen. xdotool's --sync waits
 # for the pointer to move, which it never does when it is there already: its
 # wait would end only at xdotool's own time limit, 15 s later.
 pointer_to() {
-    eval "$(xdotool getmouselocation --shell)"
-    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
+    eval "$(xin getmouselocation --shell)"
+    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xin mousemove --sync "$1" "$2"
+}
+
+# frame_window ID: the child of the root that holds window ID (the window
+# manager's frame, or the window itself where there is none)
+frame_window() {
+    [ -n "${root:-}" ] || root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    id=$(printf '0x%x' "$1")
+    while :; do
+        parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ {print $4}')
+        [ -n "$parent" ] || return 1
+        [ "$parent" = "$root" ] && break
+        id=$parent
+    done
+    echo "$id"
 }
 
 # close_box NAME: the close button at the right of openbox's title bar
@@ -287,22 +307,31 @@ click_level() {
         $((m + title_GridTop + title_GridPitch * row + title_NumberSize / 2))
 }
 
-# menu_keys "KEY..." CHECK...: opens the title's first menu with a click, presses
-# the KEYs and Return, until the command CHECK... succeeds (a menu that opens
-# while the window manager is still activating the window may miss the keys)
+# menu_keys "KEY..." CHECK...: opens the title's first menu (or the one at
+# menu_x) with a click, presses the KEYs and Return, until the command
+# CHECK... succeeds (a menu that opens while the window manager is still
+# activating the window may miss the keys)
 menu_keys() {
     keys=$1; shift
     tries=0
     while :; do
-        timeout 5 xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
-        click "$title" 20 $(($(menu_height) / 2))
-        sleep 0.3 # the menu opens
-        for key in $keys; do xdotool key "$key"; sleep 0.1; done
-        xdotool key Return
+        [ -n "$input_display" ] || timeout 5 xdotool windowfocus --sync "$(window "$title")" 2>/dev/null || true
+        click "$title" "${menu_x:-20}" $(($(menu_height) / 2))
+        # The menu opens: a window of the game's without a caption of its own.
+        t=0
+        until xdotool search --onlyvisible --class wingruzon 2>/dev/null | while read -r m; do
+            [ "$(xdotool getwindowname "$m")" = wingruzon ] && echo "$m"
+        done | grep -q .; do
+            t=$((t + 1)); [ $t -gt 20 ] && break
+            sleep 0.1
+        done
+        sleep 0.2
+        for key in $keys; do xin key "$key"; sleep 0.1; done
+        xin key Return
         t=0
         while [ $t -lt 30 ]; do "$@" >/dev/null 2>&1 && return 0; t=$((t + 1)); sleep 0.1; done
         tries=$((tries + 1)); [ $tries -ge 5 ] && fail "menu keys $keys did nothing"
-        xdotool key Escape
+        xin key Escape
     done
 }
 

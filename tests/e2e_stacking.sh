@@ -32,18 +32,6 @@ help='справка$'
 question='^Выход из программы$'
 level='^ Уровень 1$'
 
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-# frame ID: the child of the root that holds window ID (the window manager's
-# frame, or the window itself where there is none)
-frame() {
-    id=$(printf '0x%x' "$1")
-    while :; do
-        parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ {print $4}')
-        [ "$parent" = "$root" ] && break
-        id=$parent
-    done
-    echo "$id"
-}
 # stack: the root's children on screen, top first, as "id name"
 stack() {
     xwininfo -root -children |
@@ -57,11 +45,11 @@ stack() {
 # visible window of the program
 on_top() {
     id=$(window "$1") || fail "no window $1"
-    mine=$(frame "$id")
+    mine=$(frame_window "$id")
     order=$(xwininfo -root -children | awk '/^ +0x/ {print $1}') # top first
     for other in $(xdotool search --onlyvisible --class wingruzon 2>/dev/null); do
         [ "$other" = "$id" ] && continue
-        theirs=$(frame "$other")
+        theirs=$(frame_window "$other")
         [ "$theirs" = "$mine" ] && continue
         first=$(echo "$order" | grep -m 1 -x -e "$mine" -e "$theirs" || true)
         if [ "$first" != "$mine" ]; then
@@ -81,11 +69,11 @@ xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1024,728
 centred() {
     w=$(window "$1")
     i=0
-    while [ -n "$wm_name" ] && [ "$(frame "$w")" = "$(printf '0x%x' "$w")" ]; do
+    while [ -n "$wm_name" ] && [ "$(frame_window "$w")" = "$(printf '0x%x' "$w")" ]; do
         i=$((i + 1)); [ $i -gt 50 ] && fail "openbox did not frame $2"
         sleep 0.1
     done
-    id=$(frame "$w")
+    id=$(frame_window "$w")
     eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $4}
         /Absolute upper-left Y/ {print "y=" $4} /Width:/ {print "w=" $2} /Height:/ {print "h=" $2}')"
     cx=$((2 * x + w)); cy=$((2 * y + h)) # twice the centre: no rounding
@@ -171,7 +159,7 @@ asked=$(window "$question")
 click "$title" 4 $(($(menu_height) + 4)) # the bare background
 xdotool windowraise "$(window "$title")" # no window manager raises it on a click
 i=0
-while [ "$(stack | head -n 1 | cut -d' ' -f1)" = "$(frame "$asked")" ]; do
+while [ "$(stack | head -n 1 | cut -d' ' -f1)" = "$(frame_window "$asked")" ]; do
     i=$((i + 1)); [ $i -gt 50 ] && fail "the title window does not cover the question"
     sleep 0.1
 done
