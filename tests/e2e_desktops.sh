@@ -53,6 +53,12 @@ short_level 4
 export XDG_CONFIG_HOME="$work/config"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 unset QT_QPA_PLATFORM
+# On Qt's Wayland plugin the sanitizer build checks no leaks here: the fast
+# unwinder cannot tell ours from those of the plugin and of Mesa, whose
+# frames it does not reach (some of their modules are gone before the
+# report), and the slow one makes the game too slow for these runs.
+# e2e_wayland checks that path's leaks with the slow one.
+wayland_leaks="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # --- The desktops -----------------------------------------------------------
 # Each row of the table starts its desktop here and says how the game meets it:
@@ -658,7 +664,7 @@ if [ "$desktop_path" = sway ]; then
             window "$title" >/dev/null || fail "no title window"
             view "$title" | grep -q "	xwayland	" || fail "the title window is not an X11 window"
         else
-            e2e_start env WAYLAND_DEBUG=1 "$program"
+            e2e_start env "$wayland_leaks" WAYLAND_DEBUG=1 "$program"
             wayland_title
             window "$title" >/dev/null || fail "no title window"
             view "$title" | grep -q "	xdg_shell	" || fail "the title window is not a Wayland window"
@@ -809,7 +815,7 @@ JS
         echo "  $1: above"
     }
     e2e_start_game() {
-        e2e_start env WAYLAND_DEBUG=1 "$program"
+        e2e_start env "$wayland_leaks" WAYLAND_DEBUG=1 "$program"
         wayland_title
         window "$title" >/dev/null || fail "no title window"
         ! xdotool search --name "$title" >/dev/null 2>&1 || fail "the game made an X11 title window too"
