@@ -32,8 +32,8 @@ int main(int argc, char **argv)
 
     // Made before the windows, whose players use it, and ended after them:
     // the tunes are closed first, then the device.
-    wg::AudioSystem audio(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(WG_AUDIO_MODULE_NAME)));
+    wg::AudioSystem audio(QDir(QCoreApplication::applicationDirPath())
+                              .filePath(QStringLiteral(WG_AUDIO_MODULE_NAME)));
     // A failure that escapes start-up itself (a window that cannot be built
     // at all) is reported like any other; no window is shown then.
     std::optional<wg::WindowSet> windows;
