@@ -927,13 +927,26 @@ same_place() { # WHAT BEFORE AFTER
 
 # centred WHAT NAME: the frame of the window called NAME is centred on the
 # free area of the screen, within 3 pixels
+# (where the window manager names a frame only after the window has mapped,
+# KWin, the game moves the window once it is named: up to 3 s are given)
 centred() {
-    set -- "$1" "$(frame "$2")" "$(free_area)"
+    centred_name=$2
+    set -- "$1" "$(frame "$centred_name")" "$(free_area)"
+    i=0
+    until is_centred "$2 $3" || [ $i -ge 15 ]; do
+        sleep 0.2
+        i=$((i + 1))
+        set -- "$1" "$(frame "$centred_name")" "$3"
+    done
     echo "  $1: frame $2 (x y width height), the free area $3"
-    echo "$2 $3" | awk '{ dx = 2 * $1 + $3 - 2 * $5 - $7; dy = 2 * $2 + $4 - 2 * $6 - $8
-                          exit !(dx * dx <= 36 && dy * dy <= 36) }' ||
+    is_centred "$2 $3" ||
         broken "$1 is not centred: off by ($(echo "$2 $3" |
             awk '{ printf "%.1f, %.1f", ($1 + $3 / 2) - ($5 + $7 / 2), ($2 + $4 / 2) - ($6 + $8 / 2) }'))"
+}
+# is_centred "FRAME AREA": the frame's centre within 3 pixels of the area's
+is_centred() {
+    echo "$1" | awk '{ dx = 2 * $1 + $3 - 2 * $5 - $7; dy = 2 * $2 + $4 - 2 * $6 - $8
+                       exit !(dx * dx <= 36 && dy * dy <= 36) }'
 }
 # rests WHAT NAME: the window called NAME offers no maximise, no minimise
 # either where the window manager takes its buttons from the window's Motif
