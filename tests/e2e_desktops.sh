@@ -483,14 +483,16 @@ stacked_above() {
     first=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | grep -m 1 -x -e "$upper" -e "$lower")
     [ "$first" = "$upper" ]
 }
+# lower_name LOWER: the window called LOWER as a failure names it
+lower_name() { xdotool getwindowname "$(xdotool search --onlyvisible --name "$1" | tail -n 1)"; }
 # above WHAT UPPER LOWER: waits up to 3 s for the window called UPPER to
-# stand above the one called LOWER
+# stand above the one called LOWER (stacked_above, as each path reads it)
 above() {
     i=0
     until stacked_above "$2" "$3" 2>/dev/null; do
         i=$((i + 1))
         if [ $i -gt 30 ]; then
-            broken "$1 stands below $(xdotool getwindowname "$(xdotool search --onlyvisible --name "$3" | tail -n 1)")"
+            broken "$1 stands below $(lower_name "$3")"
             return 0
         fi
         sleep 0.1
@@ -637,19 +639,12 @@ if [ "$desktop_path" = sway ]; then
         echo "the game's last output:"
         tail -n 5 "$work/game.log" | cut -c1-200 | sed 's/^/  /'
     }
-    above() {
-        i=0
-        until views | NAME="$2" LOWER="$3" awk -F'\t' '
-            $1 ~ ENVIRON["LOWER"] { l = NR } $1 ~ ENVIRON["NAME"] { u = NR } END { exit !(u && l && u > l) }'; do
-            i=$((i + 1))
-            if [ $i -gt 30 ]; then
-                broken "$1 stands below $3"
-                return 0
-            fi
-            sleep 0.1
-        done
-        echo "  $1: above"
+    # sway lists its windows bottom to top
+    stacked_above() {
+        views | NAME="$1" LOWER="$2" awk -F'\t' '
+            $1 ~ ENVIRON["LOWER"] { l = NR } $1 ~ ENVIRON["NAME"] { u = NR } END { exit !(u && l && u > l) }'
     }
+    lower_name() { echo "$1"; }
     # click_owner NAME: the window called NAME focused, as a click on it
     # does (there is no pointer)
     click_owner() {
@@ -801,19 +796,12 @@ JS
         done
         xin key "$2"
     }
-    above() {
-        i=0
-        until views | NAME="$(echo "$2" | sed 's/^^ */^/')" LOWER="$(echo "$3" | sed 's/^^ */^/')" awk -F'\t' '
-            $1 ~ ENVIRON["LOWER"] { l = $4 } $1 ~ ENVIRON["NAME"] { u = $4 } END { exit !(u != "" && l != "" && u + 0 > l + 0) }'; do
-            i=$((i + 1))
-            if [ $i -gt 15 ]; then
-                broken "$1 stands below $3"
-                return 0
-            fi
-            sleep 0.2
-        done
-        echo "  $1: above"
+    # KWin tells each window's place in its stacking order
+    stacked_above() {
+        views | NAME="$(echo "$1" | sed 's/^^ */^/')" LOWER="$(echo "$2" | sed 's/^^ */^/')" awk -F'\t' '
+            $1 ~ ENVIRON["LOWER"] { l = $4 } $1 ~ ENVIRON["NAME"] { u = $4 } END { exit !(u != "" && l != "" && u + 0 > l + 0) }'
     }
+    lower_name() { echo "$1"; }
     e2e_start_game() {
         e2e_start env "$wayland_leaks" WAYLAND_DEBUG=1 "$program"
         wayland_title
