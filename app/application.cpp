@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "hidewait.h"
 #include "report.h"
 #include "windowplace.h"
 
@@ -11,6 +12,7 @@ namespace wg {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     handActivationToModalWindows();
+    waitForFramesBeforeHiding();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

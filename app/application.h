@@ -9,7 +9,8 @@ namespace wg {
 // and the event counts as not handled, so no exception crosses Qt's frames.
 // It also keeps every window of fixed size normal (see keepNormalIfFixed())
 // and hands the activation of a window blocked by a modal window to that
-// modal window (see handActivationToModalWindows()).
+// modal window (see handActivationToModalWindows()); under Qt 6.4's Wayland
+// plugin a window hides only once its last frame is answered (hidewait.h).
 class Application : public QApplication {
 public:
     Application(int &argc, char **argv);

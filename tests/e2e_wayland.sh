@@ -5,11 +5,15 @@
 # it, as real Wayland windows; the protocol log must show the desktop file's
 # name on every window and an owner for each modal window a player meets with
 # the title window or a level on screen; the about box's picture must be an
-# oval with transparent corners.
+# oval with transparent corners. HIDE_PROGRAM hides a window right after each
+# paint: every surface must be destroyed only once the compositor has
+# answered its last frame (the Wayland client of Qt 6.4 aborts otherwise, now
+# and then).
 #
-# usage: e2e_wayland.sh TEST_PROGRAM
+# usage: e2e_wayland.sh TEST_PROGRAM HIDE_PROGRAM
 set -eu
 test_program=$1
+hide_program=$2
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 # A name of this run's own: runs side by side never meet.
@@ -37,6 +41,24 @@ fail() {
     cp "$runtime/log" "$runtime/weston.log" "$runtime/about.png" "$kept/" 2>/dev/null || true
     echo "the whole protocol log, weston's log and the about box: $kept" >&2
     exit 1
+}
+
+# early_hides: of the surfaces the protocol log shows destroyed, how many
+# went while the compositor had yet to answer their last frame callback, and
+# how many went in all ("EARLY ALL").
+early_hides() {
+    awk '
+    /-> wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/ {
+        s = $0; sub(/.*wl_surface@/, "", s); sub(/\..*/, "", s)
+        c = $0; sub(/.*wl_callback@/, "", c); sub(/\).*/, "", c)
+        owner[c] = s; waiting[s] = c }
+    / wl_callback@[0-9]+\.done\(/ {
+        c = $0; sub(/.*wl_callback@/, "", c); sub(/\..*/, "", c)
+        if (c in owner) { delete waiting[owner[c]]; delete owner[c] } }
+    /-> wl_surface@[0-9]+\.destroy\(\)/ {
+        s = $0; sub(/.*wl_surface@/, "", s); sub(/\..*/, "", s)
+        hides++; if (s in waiting) early++; delete waiting[s] }
+    END { printf "%d %d\n", early, hides }' "$runtime/log"
 }
 
 export XDG_RUNTIME_DIR="$runtime"
@@ -68,6 +90,10 @@ WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
 [ $status -eq 0 ] || fail "the test run ended with status $status"
 grep -q '^Totals: 5 passed, 0 failed' "$runtime/log" || fail "not every case passed on Wayland"
 
+echo "- every window hides only once the compositor has answered its last frame"
+set -- $(early_hides)
+[ "$1" -eq 0 ] || fail "$1 of $2 surfaces destroyed before their last frame was answered"
+
 echo "- every window names the desktop file"
 # ids REQUEST: the xdg_toplevel objects that sent REQUEST (a regular expression)
 ids() { grep "xdg_toplevel@[0-9]*\.$1" "$runtime/log" | sed 's/.*xdg_toplevel@\([0-9]*\)\..*/\1/' | sort -u; }
@@ -89,4 +115,14 @@ corner=$(convert "$runtime/about.png" -format '%[fx:int(255*p{0,0}.a)]' info:)
 ring=$(convert "$runtime/about.png" -format '%[fx:int(255*p{163,2}.g)]' info:)
 [ "$corner" = 0 ] || fail "the about box's corner is opaque ($corner)"
 [ "$ring" = 128 ] || fail "the about box's ring is not green ($ring)"
+echo "- a window hides only once the compositor has answered its last frame"
+status=0
+LSAN_OPTIONS="${LSAN_OPTIONS:-}:fast_unwind_on_malloc=0" \
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+    timeout 60 "$hide_program" >"$runtime/log" 2>&1 || status=$?
+[ $status -eq 0 ] || fail "the hiding run ended with status $status"
+grep -q '^Totals: 3 passed, 0 failed, 0 skipped' "$runtime/log" || fail "the hiding case did not pass"
+set -- $(early_hides)
+[ "$2" -ge 20 ] || fail "only $2 surfaces destroyed"
+[ "$1" -eq 0 ] || fail "$1 of $2 surfaces destroyed before their last frame was answered"
 echo "passed"

@@ -11,6 +11,7 @@
 #include "gamewindow.h"
 #include "help.h"
 #include "helpcontrols.h"
+#include "hidewait.h"
 #include "modalwatch.h"
 #include "optionswindow.h"
 #include "programfixture.h"
@@ -128,6 +129,9 @@ void TestProgram::initTestCase()
     wg::setApplicationTitle(QStringLiteral("Win Gruzon"));
     wg::setHelpFile(wg::datafiles::helpFile());
     wg::Application::setGameIdentity();
+    // What the game's application object does at start (QTEST_MAIN makes a
+    // plain one).
+    wg::waitForFramesBeforeHiding();
 }
 
 void TestProgram::init()

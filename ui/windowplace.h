@@ -17,6 +17,9 @@
 // - windowmanager.h  the X11 window manager, recognised once per connection,
 //                    and the one gate of every workaround below
 // - desktopquirks.h  the workarounds for particular desktops
+// - hidewait.h       on Qt 6.4's Wayland plugin, a window hides only once its
+//                    last frame is answered (a fault of that Qt, on every
+//                    compositor)
 // - x11.h            the X11 plumbing
 //
 // One rule serves every other X11 window manager: what it does with a
