@@ -28,13 +28,22 @@ set -eu
 # does not start where other X servers hold them all: under sway the run
 # has a /tmp of its own (where X servers leave their sockets and locks),
 # and a network of its own (where they listen too). The real /tmp is at
-# /mnt there, the run's folders and what a failure keeps in it.
+# /mnt there, the run's folders and what a failure keeps in it; all it held
+# but the X servers' locks and sockets is bound back in place, since the
+# checkout, the build and what the environment names may be there.
 case $3 in
 sway_*)
     if [ -z "${E2E_OWN_TMP:-}" ]; then
-        exec env E2E_OWN_TMP=1 unshare --mount --net sh -c \
-            'mount --make-rprivate / && mount --bind /tmp /mnt && mount -t tmpfs -o mode=1777 none /tmp &&
-             mkdir -m 1777 /tmp/.X11-unix && TMPDIR=/mnt exec sh "$0" "$@"' "$0" "$@"
+        exec env E2E_OWN_TMP=1 unshare --mount --net sh -c '
+            mount --make-rprivate / && mount --bind /tmp /mnt && mount -t tmpfs -o mode=1777 none /tmp &&
+                mkdir -m 1777 /tmp/.X11-unix || exit 1
+            for entry in /mnt/* /mnt/.[!.]*; do
+                name=${entry#/mnt/}
+                case $name in "*" | ".[!.]*" | .X*-lock | .X11-unix) continue ;; esac
+                if [ -d "$entry" ]; then mkdir "/tmp/$name"; else touch "/tmp/$name"; fi 2>/dev/null &&
+                    mount --bind "$entry" "/tmp/$name" 2>/dev/null || true
+            done
+            TMPDIR=/mnt exec sh "$0" "$@"' "$0" "$@"
     fi
     ;;
 esac
