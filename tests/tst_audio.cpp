@@ -4,10 +4,10 @@
 // driver (a tune plays once to its end, the tune's samples are really there,
 // and a tune closed mid-note does not ring on into the next), no audio device
 // at all, no usable soundfont, and a soundfont that fails only when the
-// synthesizer loads it. The dummy driver and the disk driver by default mix in
-// real time; the disk driver with SDL_DISKAUDIODELAY=0 mixes as fast as it can
-// (a tune and FluidSynth's two seconds after its last event in milliseconds),
-// for the cases that wait for a tune's end.
+// synthesizer loads it. The dummy driver mixes in real time; the disk driver,
+// with SDL_DISKAUDIODELAY=0, as fast as it can (a tune and FluidSynth's two
+// seconds after its last event in milliseconds), for the cases that listen to
+// a tune.
 
 #include "audio.h"
 #include "failure.h"
@@ -22,7 +22,6 @@
 #include <QtEndian>
 #include <QtTest>
 #include <SDL_mixer.h>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -241,24 +240,32 @@ public:
 
     // Lets `bytes` more of the mix through and waits until they are mixed
     // (rounded up to whole buffers) and the mix is held again; false if that
-    // did not come within `deadline`.
-    bool let(qint64 bytes, const QDeadlineTimer &deadline)
+    // did not come within `deadline`. What was let through is added to
+    // `kept`, if given, as signed 16-bit samples.
+    bool let(qint64 bytes, const QDeadlineTimer &deadline, std::vector<qint16> *kept = nullptr)
     {
         std::unique_lock lock(m_lock);
         m_holdAt = m_mixed + bytes;
         m_held = false;
+        m_kept = kept;
         m_changed.notify_all();
-        return m_changed.wait_until(lock, deadline.deadline<std::chrono::steady_clock>(),
-                                    [this] { return m_held; });
+        const bool mixed = m_changed.wait_until(
+            lock, deadline.deadline<std::chrono::steady_clock>(), [this] { return m_held; });
+        m_kept = nullptr;
+        return mixed;
     }
 
 private:
     // On the mixing thread, after each buffer.
-    static void SDLCALL pass(void *self, Uint8 *, int bytes)
+    static void SDLCALL pass(void *self, Uint8 *stream, int bytes)
     {
         auto *gate = static_cast<MixGate *>(self);
         std::unique_lock lock(gate->m_lock);
         gate->m_mixed += bytes;
+        if (gate->m_kept) {
+            const auto *samples = reinterpret_cast<const qint16 *>(stream);
+            gate->m_kept->insert(gate->m_kept->end(), samples, samples + bytes / 2);
+        }
         if (gate->m_mixed >= gate->m_holdAt) {
             gate->m_held = true;
             gate->m_changed.notify_all();
@@ -271,7 +278,17 @@ private:
     qint64 m_mixed = 0;  // bytes mixed since the gate was made
     qint64 m_holdAt = 0; // held once m_mixed reaches it
     bool m_held = false;
+    std::vector<qint16> *m_kept = nullptr; // where what is let through goes
 };
+
+// The loudest of `samples`.
+int peakOf(const std::vector<qint16> &samples)
+{
+    int peak = 0;
+    for (qint16 sample : samples)
+        peak = std::max(peak, std::abs(int(sample)));
+    return peak;
+}
 
 // SDL_AUDIODRIVER=disk at full speed: a tune plays once, to its end, and
 // stays ended, playing on its own no more and not again for Play; the next
@@ -320,51 +337,12 @@ int childPlaysOnce()
     return 0;
 }
 
-// What SDL_mixer mixes while `keepingMix` is set (its post-mix hook, on the
-// audio thread), as signed 16-bit samples, up to `keptMost` of them.
-std::atomic<bool> keepingMix{false};
-std::mutex keptLock;
-std::vector<qint16> kept;
-qsizetype keptMost = 0;
-
-void SDLCALL keepMix(void *, Uint8 *stream, int bytes)
-{
-    if (!keepingMix)
-        return;
-    std::lock_guard hold(keptLock);
-    const auto *samples = reinterpret_cast<const qint16 *>(stream);
-    const qsizetype room = keptMost - qsizetype(kept.size());
-    kept.insert(kept.end(), samples, samples + std::min(qsizetype(bytes / 2), room));
-}
-
-// Starts keeping the mix afresh, at most `most` samples (what comes after is
-// dropped, however late the test looks), or stops; the loudest sample kept
-// and how many samples were kept.
-void keepMixing(bool on, qsizetype most = std::numeric_limits<qsizetype>::max())
-{
-    keepingMix = false;
-    std::lock_guard hold(keptLock);
-    kept.clear();
-    keptMost = most;
-    keepingMix = on;
-}
-
-std::pair<int, qsizetype> keptPeak()
-{
-    std::lock_guard hold(keptLock);
-    int peak = 0;
-    for (qint16 sample : kept)
-        peak = std::max(peak, std::abs(int(sample)));
-    return {peak, qsizetype(kept.size())};
-}
-
-// SDL_AUDIODRIVER=disk in real time: a tune closed while its note is held,
-// then a tune that starts with two seconds of rest. The note must not ring on
-// into that rest: what its first half second holds is the synthesizer's
-// reverb dying away (a peak of 151 from a note of 3751), never the note
-// itself, nor the next tune's note, however long the test is kept from
-// looking. (At full speed the held note could end by itself before the test
-// closes it.)
+// SDL_AUDIODRIVER=disk at full speed: a tune closed a twentieth of a second
+// into its held note, then a tune that starts with two seconds of rest. The
+// note must not ring on into that rest: what its first half second holds is
+// the synthesizer's reverb dying away (a peak of 235 from a note of 6154),
+// never the note itself. The mix is held from the close to the next tune's
+// start, so that the half second kept is the one right after the close.
 int childCutNote()
 {
     OpenTune tune(".\\Music\\held.mid");
@@ -372,32 +350,27 @@ int childCutNote()
         return fail("open failed: " + tune.error);
     wg::MediaPlayer &player = tune.player;
     const auto [rate, channels] = mixFormat();
-    Mix_SetPostMix(keepMix, nullptr);
-    keepMixing(true);
+    const qint64 second = qint64(rate) * channels * qint64(sizeof(qint16));
+    const QDeadlineTimer deadline(20000);
+    MixGate mix;
     player.play();
-    QDeadlineTimer deadline(20000);
-    while (keptPeak().first < 2000 && !deadline.hasExpired())
-        QThread::msleep(20);
-    const int heldPeak = keptPeak().first;
+    std::vector<qint16> kept;
+    if (!mix.let(second / 20, deadline, &kept))
+        return fail("the held note was not mixed");
+    const int heldPeak = peakOf(kept);
     if (heldPeak < 2000)
         return fail(QStringLiteral("the held note was not heard (peak %1)").arg(heldPeak));
 
-    keepMixing(false);
     player.setFileName(".\\Music\\rest.mid");
     if (const QString error = openError(player); !error.isEmpty())
         return fail("open failed: " + error);
-    const qsizetype halfSecond = qsizetype(rate) * channels / 2;
     player.play();
-    keepMixing(true, halfSecond);
-    while (keptPeak().second < halfSecond && !deadline.hasExpired())
-        QThread::msleep(20);
-    const auto [peak, samples] = keptPeak();
-    keepMixing(false);
-    Mix_SetPostMix(nullptr, nullptr);
-    std::fprintf(stderr, "held note: peak %d; the next tune's rest: peak %d over %lld samples\n",
-                 heldPeak, peak, qlonglong(samples));
-    if (samples < halfSecond)
+    kept.clear();
+    if (!mix.let(second / 2, deadline, &kept))
         return fail("the next tune's rest was not mixed");
+    const int peak = peakOf(kept);
+    std::fprintf(stderr, "held note: peak %d; the next tune's rest: peak %d over %zu samples\n",
+                 heldPeak, peak, kept.size());
     return peak <= heldPeak / 10 ? 0 : fail("the closed tune's note rang on into the next tune");
 }
 
@@ -459,10 +432,10 @@ int runChild(const QString &mode)
     return fail("unknown child mode " + mode);
 }
 
-// SDL's disk driver, writing to out.raw in the test's folder: in real time,
-// or as fast as it can mix.
-const QStringList RealTimeDisk{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw"};
-const QStringList FullSpeedDisk = RealTimeDisk + QStringList{"SDL_DISKAUDIODELAY=0"};
+// SDL's disk driver, writing to out.raw in the test's folder as fast as it
+// can mix.
+const QStringList FullSpeedDisk{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw",
+                                "SDL_DISKAUDIODELAY=0"};
 
 // Runs this program in `mode` in a child process, in the test's folder, with
 // `environment` (NAME=value; a value @name is the file of that name in the
@@ -736,7 +709,7 @@ void TestAudio::otherDevices_data()
 
     QTest::newRow("disk driver: the tune is heard") << "disk" << FullSpeedDisk;
     QTest::newRow("disk driver: a tune closed mid-note does not ring on")
-        << "cut-note" << RealTimeDisk;
+        << "cut-note" << FullSpeedDisk;
     QTest::newRow("no audio device") << "no-device" << QStringList{"SDL_AUDIODRIVER=nonexistent"};
     QTest::newRow("soundfont missing")
         << "no-soundfont" << QStringList{"SDL_SOUNDFONTS=/nonexistent/none.sf2"};
