@@ -1,9 +1,13 @@
 // Music and sound effects on SDL's dummy driver, each run with an audio system
 // of its own: the suite's, on the build's module; one whose module is missing
 // or is no audio module; and, in a child process with other settings, the disk
-// driver (the tune's samples are really there, and a tune closed mid-note
-// does not ring on into the next), no audio device at all, no usable
-// soundfont, and a soundfont that fails only when the synthesizer loads it.
+// driver (a tune plays once to its end, the tune's samples are really there,
+// and a tune closed mid-note does not ring on into the next), no audio device
+// at all, no usable soundfont, and a soundfont that fails only when the
+// synthesizer loads it. The dummy driver mixes in real time; the disk driver,
+// with SDL_DISKAUDIODELAY=0, as fast as it can (a tune and FluidSynth's two
+// seconds after its last event in milliseconds), for the cases that listen to
+// a tune.
 
 #include "audio.h"
 #include "failure.h"
@@ -18,9 +22,11 @@
 #include <QtEndian>
 #include <QtTest>
 #include <SDL_mixer.h>
-#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -138,6 +144,19 @@ QString openError(wg::MediaPlayer &player)
     return QString();
 }
 
+// A child's own audio system on the build's module, and a media player that
+// has opened `name` on it, or the reason it could not.
+struct OpenTune {
+    explicit OpenTune(const char *name)
+    {
+        player.setFileName(QString::fromLatin1(name));
+        error = openError(player);
+    }
+    wg::AudioSystem audio{QStringLiteral(WG_AUDIO_MODULE)};
+    wg::MediaPlayer player{audio};
+    QString error;
+};
+
 // The sample rate and the channel count of the device's mix, once it is open.
 std::pair<int, int> mixFormat()
 {
@@ -151,14 +170,14 @@ std::pair<int, int> mixFormat()
 // SDL_AUDIODRIVER=disk: the tune's samples reach the output file. The tune is
 // the first of the run, played at once after the open that loaded the
 // soundfont (its instruments' samples load as the tune first uses them), and
-// must be heard from its first note to its last.
+// must be heard from its first note to its last. At any speed of the driver:
+// what is heard is counted in samples, not in time.
 int childDisk()
 {
-    wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
-    wg::MediaPlayer player(audio);
-    player.setFileName(".\\Music\\tune.mid");
-    if (const QString error = openError(player); !error.isEmpty())
-        return fail("open failed: " + error);
+    OpenTune tune(".\\Music\\tune.mid");
+    if (!tune.error.isEmpty())
+        return fail("open failed: " + tune.error);
+    wg::MediaPlayer &player = tune.player;
     const auto [rate, channels] = mixFormat();
     player.play();
     QDeadlineTimer deadline(20000);
@@ -184,87 +203,174 @@ int childDisk()
         }
     }
     // tune.mid: four notes of 0.125 s and the last one's release, about 0.66 s
-    // when heard whole.
+    // when heard whole, and half a second more for each time it is heard
+    // again.
     const double heard = double(last - first) / channels / rate;
     std::fprintf(stderr, "%lld of %lld samples loud, over %.3f s\n", qlonglong(loud),
                  qlonglong(data.size() / 2), heard);
     if (loud <= 1000)
         return fail("the tune was silent");
+    if (heard > 1.0)
+        return fail("the tune was heard more than once");
     return heard > 0.6 ? 0 : fail("the tune's beginning was lost");
 }
 
-// What SDL_mixer mixes while `keepingMix` is set (its post-mix hook, on the
-// audio thread), as signed 16-bit samples.
-std::atomic<bool> keepingMix{false};
-std::mutex keptLock;
-std::vector<qint16> kept;
+// SDL's mixing thread seen from SDL_mixer's post-mix hook: let through by
+// the test a measured amount at a time and held still in between, so that
+// what the test sees of a tune is tied to the samples mixed, not to how fast
+// the driver mixes (the disk driver at full speed mixes a tune in
+// milliseconds) or how late the test looks. While held the mixing thread
+// keeps the device's lock: no SDL call may be made then. Holds the mix from
+// its first buffer on; lets it all through once it ends.
+class MixGate {
+public:
+    MixGate() { Mix_SetPostMix(pass, this); }
+    ~MixGate()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_holdAt = std::numeric_limits<qint64>::max();
+            m_held = false;
+        }
+        m_changed.notify_all();
+        Mix_SetPostMix(nullptr, nullptr);
+    }
+    MixGate(const MixGate &) = delete;
+    MixGate &operator=(const MixGate &) = delete;
 
-void SDLCALL keepMix(void *, Uint8 *stream, int bytes)
-{
-    if (!keepingMix)
-        return;
-    std::lock_guard hold(keptLock);
-    const auto *samples = reinterpret_cast<const qint16 *>(stream);
-    kept.insert(kept.end(), samples, samples + bytes / 2);
-}
+    // Lets `bytes` more of the mix through and waits until they are mixed
+    // (rounded up to whole buffers) and the mix is held again; false if that
+    // did not come within `deadline`. What was let through is added to
+    // `kept`, if given, as signed 16-bit samples.
+    bool let(qint64 bytes, const QDeadlineTimer &deadline, std::vector<qint16> *kept = nullptr)
+    {
+        std::unique_lock lock(m_lock);
+        m_holdAt = m_mixed + bytes;
+        m_held = false;
+        m_kept = kept;
+        m_changed.notify_all();
+        const bool mixed = m_changed.wait_until(
+            lock, deadline.deadline<std::chrono::steady_clock>(), [this] { return m_held; });
+        m_kept = nullptr;
+        return mixed;
+    }
 
-// Starts keeping the mix afresh, or stops; the loudest sample kept and how
-// many samples were kept.
-void keepMixing(bool on)
-{
-    keepingMix = false;
-    std::lock_guard hold(keptLock);
-    kept.clear();
-    keepingMix = on;
-}
+private:
+    // On the mixing thread, after each buffer.
+    static void SDLCALL pass(void *self, Uint8 *stream, int bytes)
+    {
+        auto *gate = static_cast<MixGate *>(self);
+        std::unique_lock lock(gate->m_lock);
+        gate->m_mixed += bytes;
+        if (gate->m_kept) {
+            const auto *samples = reinterpret_cast<const qint16 *>(stream);
+            gate->m_kept->insert(gate->m_kept->end(), samples, samples + bytes / 2);
+        }
+        if (gate->m_mixed >= gate->m_holdAt) {
+            gate->m_held = true;
+            gate->m_changed.notify_all();
+        }
+        gate->m_changed.wait(lock, [gate] { return !gate->m_held; });
+    }
 
-std::pair<int, qsizetype> keptPeak()
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    qint64 m_mixed = 0;  // bytes mixed since the gate was made
+    qint64 m_holdAt = 0; // held once m_mixed reaches it
+    bool m_held = false;
+    std::vector<qint16> *m_kept = nullptr; // where what is let through goes
+};
+
+// The loudest of `samples`.
+int peakOf(const std::vector<qint16> &samples)
 {
-    std::lock_guard hold(keptLock);
     int peak = 0;
-    for (qint16 sample : kept)
+    for (qint16 sample : samples)
         peak = std::max(peak, std::abs(int(sample)));
-    return {peak, qsizetype(kept.size())};
+    return peak;
 }
 
-// SDL_AUDIODRIVER=disk: a tune closed while its note is held, then a tune
-// that starts with two seconds of rest. The note must not ring on into that
-// rest: what its first half second holds is the synthesizer's reverb dying
-// away (a peak of 151 from a note of 3751), never the note itself.
+// SDL_AUDIODRIVER=disk at full speed: a tune plays once, to its end, and
+// stays ended, playing on its own no more and not again for Play; the next
+// Open plays it anew. The mix is let through a second at a time and the
+// tune looked at in each pause, so that no restart (tune.mid sounds for more
+// than three seconds) can pass unseen, at any speed of the machine.
+int childPlaysOnce()
+{
+    OpenTune tune(".\\Music\\tune.mid");
+    if (!tune.error.isEmpty())
+        return fail("open failed: " + tune.error);
+    wg::MediaPlayer &player = tune.player;
+    const auto [rate, channels] = mixFormat();
+    const qint64 second = qint64(rate) * channels * qint64(sizeof(qint16));
+    const QDeadlineTimer deadline(20000);
+    MixGate mix;
+    player.play();
+    if (!player.isPlaying())
+        return fail("the tune did not start");
+    // Its notes last half a second, and FluidSynth's player runs on for the
+    // piano's release and two seconds more (3.6 s in all): twice that is the
+    // tune played again.
+    for (int seconds = 0; player.isPlaying(); ++seconds) {
+        if (seconds == 6)
+            return fail("the tune did not end within six seconds");
+        if (!mix.let(second, deadline))
+            return fail("the mix stopped");
+    }
+    for (int seconds = 0; seconds < 10; ++seconds) {
+        if (!mix.let(second, deadline))
+            return fail("the mix stopped");
+        if (player.isPlaying())
+            return fail(QStringLiteral("the tune started again by itself, %1 s after its end")
+                            .arg(seconds + 1));
+    }
+
+    player.play(); // at its end: nothing to play until the next Open
+    if (player.isPlaying())
+        return fail("Play at the tune's end started it again");
+    if (const QString error = openError(player); !error.isEmpty())
+        return fail("the second open failed: " + error);
+    player.play();
+    if (!player.isPlaying())
+        return fail("the tune did not play after the next Open");
+    player.close();
+    return 0;
+}
+
+// SDL_AUDIODRIVER=disk at full speed: a tune closed a twentieth of a second
+// into its held note, then a tune that starts with two seconds of rest. The
+// note must not ring on into that rest: what its first half second holds is
+// the synthesizer's reverb dying away (a peak of 235 from a note of 6154),
+// never the note itself. The mix is held from the close to the next tune's
+// start, so that the half second kept is the one right after the close.
 int childCutNote()
 {
-    wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
-    wg::MediaPlayer player(audio);
-    player.setFileName(".\\Music\\held.mid");
-    if (const QString error = openError(player); !error.isEmpty())
-        return fail("open failed: " + error);
+    OpenTune tune(".\\Music\\held.mid");
+    if (!tune.error.isEmpty())
+        return fail("open failed: " + tune.error);
+    wg::MediaPlayer &player = tune.player;
     const auto [rate, channels] = mixFormat();
-    Mix_SetPostMix(keepMix, nullptr);
-    keepMixing(true);
+    const qint64 second = qint64(rate) * channels * qint64(sizeof(qint16));
+    const QDeadlineTimer deadline(20000);
+    MixGate mix;
     player.play();
-    QDeadlineTimer deadline(20000);
-    while (keptPeak().first < 2000 && !deadline.hasExpired())
-        QThread::msleep(20);
-    const int heldPeak = keptPeak().first;
+    std::vector<qint16> kept;
+    if (!mix.let(second / 20, deadline, &kept))
+        return fail("the held note was not mixed");
+    const int heldPeak = peakOf(kept);
     if (heldPeak < 2000)
         return fail(QStringLiteral("the held note was not heard (peak %1)").arg(heldPeak));
 
-    keepMixing(false);
     player.setFileName(".\\Music\\rest.mid");
     if (const QString error = openError(player); !error.isEmpty())
         return fail("open failed: " + error);
     player.play();
-    keepMixing(true);
-    const qsizetype halfSecond = qsizetype(rate) * channels / 2;
-    while (keptPeak().second < halfSecond && !deadline.hasExpired())
-        QThread::msleep(20);
-    const auto [peak, samples] = keptPeak();
-    keepMixing(false);
-    Mix_SetPostMix(nullptr, nullptr);
-    std::fprintf(stderr, "held note: peak %d; the next tune's rest: peak %d over %lld samples\n",
-                 heldPeak, peak, qlonglong(samples));
-    if (samples < halfSecond)
+    kept.clear();
+    if (!mix.let(second / 2, deadline, &kept))
         return fail("the next tune's rest was not mixed");
+    const int peak = peakOf(kept);
+    std::fprintf(stderr, "held note: peak %d; the next tune's rest: peak %d over %zu samples\n",
+                 heldPeak, peak, kept.size());
     return peak <= heldPeak / 10 ? 0 : fail("the closed tune's note rang on into the next tune");
 }
 
@@ -313,6 +419,8 @@ int runChild(const QString &mode)
 {
     if (mode == "disk")
         return childDisk();
+    if (mode == "plays-once")
+        return childPlaysOnce();
     if (mode == "cut-note")
         return childCutNote();
     if (mode == "no-device")
@@ -322,6 +430,38 @@ int runChild(const QString &mode)
     if (mode == "soundfont-fails")
         return childFontFails();
     return fail("unknown child mode " + mode);
+}
+
+// SDL's disk driver, writing to out.raw in the test's folder as fast as it
+// can mix.
+const QStringList FullSpeedDisk{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw",
+                                "SDL_DISKAUDIODELAY=0"};
+
+// Runs this program in `mode` in a child process, in the test's folder, with
+// `environment` (NAME=value; a value @name is the file of that name in the
+// test's folder) over the test's own: empty when the child passed, otherwise
+// why it failed.
+QString childFailure(const QString &mode, const QStringList &environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : environment) {
+        QString value = setting.section('=', 1);
+        if (value.startsWith('@'))
+            value = QDir::current().absoluteFilePath(value.mid(1));
+        env.insert(setting.section('=', 0, 0), value);
+    }
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(QDir::currentPath());
+    child.start(QCoreApplication::applicationFilePath(), {"--child", mode});
+    if (!child.waitForFinished(60000))
+        return QStringLiteral("the child did not finish");
+    const QString output = QString::fromLocal8Bit(child.readAllStandardError());
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return QStringLiteral("the child failed (exit code %1): %2")
+            .arg(child.exitCode())
+            .arg(output);
+    return QString();
 }
 
 } // namespace
@@ -469,24 +609,12 @@ void TestAudio::openClosesPreviousTune()
     QVERIFY(!player.isOpen());
 }
 
+// In a child on the disk driver at full speed: the end of a tune comes in
+// milliseconds rather than seconds.
 void TestAudio::tunePlaysOnce()
 {
-    wg::MediaPlayer player(m_audio);
-    player.setFileName(".\\Music\\tune.mid");
-    player.open();
-    player.play();
-    QVERIFY(player.isPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 20000);
-    QTest::qWait(300);
-    QVERIFY2(!player.isPlaying(), "the tune started again by itself");
-
-    player.play(); // at its end: nothing to play until the next Open
-    QVERIFY(!player.isPlaying());
-
-    player.open();
-    player.play();
-    QVERIFY(player.isPlaying());
-    player.close();
+    const QString failure = childFailure(QStringLiteral("plays-once"), FullSpeedDisk);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 // Every check waits for a state, never for a time: the sounds last far longer
@@ -579,10 +707,9 @@ void TestAudio::otherDevices_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QStringList>("environment");
 
-    QTest::newRow("disk driver: the tune is heard")
-        << "disk" << QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw"};
+    QTest::newRow("disk driver: the tune is heard") << "disk" << FullSpeedDisk;
     QTest::newRow("disk driver: a tune closed mid-note does not ring on")
-        << "cut-note" << QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw"};
+        << "cut-note" << FullSpeedDisk;
     QTest::newRow("no audio device") << "no-device" << QStringList{"SDL_AUDIODRIVER=nonexistent"};
     QTest::newRow("soundfont missing")
         << "no-soundfont" << QStringList{"SDL_SOUNDFONTS=/nonexistent/none.sf2"};
@@ -590,8 +717,8 @@ void TestAudio::otherDevices_data()
         << "no-soundfont" << QStringList{"SDL_SOUNDFONTS=@broken.sf2"};
     QTest::newRow("soundfont missing, then one that works")
         << "disk"
-        << QStringList{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=@out.raw",
-                       "SDL_SOUNDFONTS=/nonexistent/none.sf2:" + QString(wg::DefaultSoundFont)};
+        << FullSpeedDisk +
+               QStringList{"SDL_SOUNDFONTS=/nonexistent/none.sf2:" + QString(wg::DefaultSoundFont)};
     QTest::newRow("soundfont broken inside")
         << "soundfont-fails" << QStringList{"SDL_SOUNDFONTS=@hollow.sf2"};
 }
@@ -603,22 +730,8 @@ void TestAudio::otherDevices()
 
     writeFile("broken.sf2", QByteArray("RIFF\x04\x00\x00\x00sfbx", 12));
     writeFile("hollow.sf2", QByteArray("RIFF\x04\x00\x00\x00sfbk", 12));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &setting : environment) {
-        QString value = setting.section('=', 1);
-        if (value.startsWith('@')) // a file in the test's folder
-            value = QDir::current().absoluteFilePath(value.mid(1));
-        env.insert(setting.section('=', 0, 0), value);
-    }
-
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setWorkingDirectory(QDir::currentPath());
-    child.start(QCoreApplication::applicationFilePath(), {"--child", mode});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray output = child.readAllStandardError();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             output.constData());
+    const QString failure = childFailure(mode, environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 int main(int argc, char **argv)

@@ -175,12 +175,17 @@ Seen TestFaults::playLevel(int level, const std::function<void()> &inGame)
     const qsizetype atClick = m_watch->seen.size();
     qsizetype mark = atClick;
     const QString caption = QStringLiteral(" Уровень %1").arg(level);
-    // Acts once the game window is the modal window and the level has
-    // started (a report during the start is modal above it).
+    // Acts once the level has started and the game window is the modal
+    // window (a report during the start is modal above it). The window bears
+    // the level's caption from its showing on, but its start runs only once
+    // it is on screen: a look in between would play a level not yet loaded.
+    bool started = false;
     QTimer poll;
-    poll.setInterval(20);
+    connect(&game(), &wg::GameWindow::levelStarting, &poll, [&] { started = true; });
+    poll.setInterval(5);
     connect(&poll, &QTimer::timeout, &game(), [&] {
-        if (QApplication::activeModalWidget() != &game() || game().windowTitle() != caption)
+        if (!started || QApplication::activeModalWidget() != &game() ||
+            game().windowTitle() != caption)
             return;
         // A report still being taken down: its exec() has not returned yet.
         for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -129,6 +129,9 @@ private:
     QString moveCountText() const { return labelText("moveCountLabel"); }
     QString clockText() const { return labelText("clockLabel"); }
     QString labelText(const char *name) const;
+    // The clock's next tick, now: what the window's running one-second timer
+    // does when it fires. False when it is not running at that beat.
+    bool tickClock() const;
     QString readerName(const char *name) const
     {
         return m_window->findChild<QWidget *>(QString::fromLatin1(name))->accessibleName();
@@ -224,6 +227,16 @@ QRgb TestGameWindow::cellColour(int c, int r) const
 QString TestGameWindow::labelText(const char *name) const
 {
     return m_window->findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
+bool TestGameWindow::tickClock() const
+{
+    auto *timer = m_window->findChild<QTimer *>(QStringLiteral("clockTimer"));
+    if (!timer || !timer->isActive() || timer->interval() != 1000)
+        return false;
+    QTimerEvent tick(timer->timerId());
+    QCoreApplication::sendEvent(timer, &tick);
+    return true;
 }
 
 QToolButton *TestGameWindow::button(const char *name) const
@@ -476,9 +489,9 @@ void TestGameWindow::clockTicks()
     QFETCH(qint64, elapsed);
     QVERIFY(openLevel());
     m_now += elapsed;
-    // The next tick, within a second, shows the time since the start.
-    const QString shown = wg::GameWindow::clockFormat().format(elapsed);
-    QTRY_COMPARE_WITH_TIMEOUT(clockText(), shown, 3000);
+    // The next tick shows the time since the start.
+    QVERIFY(tickClock());
+    QCOMPARE(clockText(), wg::GameWindow::clockFormat().format(elapsed));
 }
 
 void TestGameWindow::clockRunsAgainAfterSolvedLevel()
@@ -496,7 +509,8 @@ void TestGameWindow::clockRunsAgainAfterSolvedLevel()
     QVERIFY(openLevel());
     QTRY_COMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
     m_now += 65'000;
-    QTRY_COMPARE_WITH_TIMEOUT(clockText(), wg::GameWindow::clockFormat().format(65'000), 3000);
+    QVERIFY(tickClock());
+    QCOMPARE(clockText(), wg::GameWindow::clockFormat().format(65'000));
     QVERIFY(clockText() != stopped);
 }
 
@@ -548,7 +562,8 @@ void TestGameWindow::readByScreenReaders()
 
     m_now += 5000;
     const QString shown = wg::GameWindow::clockFormat().format(5000);
-    QTRY_COMPARE_WITH_TIMEOUT(clockText(), shown, 3000);
+    QVERIFY(tickClock());
+    QCOMPARE(clockText(), shown);
     QCOMPARE(readerName("clockLabel"), QStringLiteral("Время игры: ") + shown);
 
     const QList<std::pair<const char *, QString>> buttons{
