@@ -13,6 +13,9 @@
 # outlives the run fails it, named, and is ended (e2e_leftovers).
 # A script outside tests/ sets e2e_dir to the tests folder before sourcing.
 e2e_dir=${e2e_dir:-$(dirname "$0")}
+# The game's facts from the build: $version, $settings_file and the title
+# window's layout, title_* (ctest names the fragment in WG_FACTS).
+. "${WG_FACTS:?WG_FACTS names the build folder's facts.sh}"
 
 # e2e_leftovers ID: the processes still running that carry E2E_RUN=ID in their
 # environment (what a run started: its bus, servers and game, and what they
@@ -117,6 +120,7 @@ helpers=""
 also_show=""
 keep=""
 reported=""
+broken=""
 # desktop: the desktop's name in a failure; desktop_log: its output, shown
 # at a failure
 desktop=${desktop:-}
@@ -161,10 +165,6 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# The game's facts from the build: $version, $settings_file and the title
-# window's layout, title_* (ctest names the fragment in WG_FACTS).
-. "${WG_FACTS:?WG_FACTS names the build folder's facts.sh}"
-
 # The captions of the title window and of the game's message boxes, as
 # patterns for window NAME
 title="^Win Gruzon $(printf '%s' "$version" | sed 's/[.]/\\./g')\$"
@@ -186,7 +186,6 @@ desktop_fail() {
 
 # broken WHAT: a promise not kept. With E2E_KEEP_GOING=1 the run goes on to
 # read the others, and fails at its end.
-broken=""
 broken() {
     if [ -n "${E2E_KEEP_GOING:-}" ]; then
         echo "BROKEN: $*" >&2
