@@ -76,8 +76,13 @@ os.execvp("sh", ["sh"] + sys.argv[1:])' "$0" "$@"
     done
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus_address")
     export DBUS_SESSION_BUS_ADDRESS
-    status=0
-    sh "$0" "$@" || status=$?
+    # Interrupted (Ctrl-C, a signal), the run is told to end, and cleans up
+    # before this shell does: a signal cuts a wait short, so it is waited
+    # for until it has ended.
+    sh "$0" "$@" &
+    inner=$!
+    trap 'kill -TERM $inner 2>/dev/null' HUP INT TERM
+    while status=0 && wait $inner || status=$?; [ -e "/proc/$inner" ]; do :; done
     end $bus
     rm -f "$bus_address" "$bus_address.log"
     run=$E2E_RUN
@@ -164,6 +169,9 @@ e2e_cleanup() {
     exit $status
 }
 trap e2e_cleanup EXIT
+# Background processes of a script ignore Ctrl-C: an interrupted run ends
+# them as one that ends does.
+trap 'exit 130' HUP INT TERM
 
 # The captions of the title window and of the game's message boxes, as
 # patterns for window NAME
