@@ -714,8 +714,8 @@ help='справка$'
 question='^Выход из программы$'
 level() { echo "^ Уровень $1\$"; }
 
-# broken WHAT: a promise not kept. With E2E_KEEP_GOING=1 the run goes on to
-# read the others, and fails at its end.
+# A promise not kept is broken (e2e_lib.sh): with E2E_KEEP_GOING=1 the run
+# goes on to read the others, and fails at its end.
 # Centred within 3 pixels: sway centres the client area below its title
 # bar, 2 pixels from the frame's centre.
 centre_within=3

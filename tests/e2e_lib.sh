@@ -169,8 +169,9 @@ e2e_cleanup() {
     exit $status
 }
 trap e2e_cleanup EXIT
-# Background processes of a script ignore Ctrl-C: an interrupted run ends
-# them as one that ends does.
+# A run told to end (the shell above passes a Ctrl-C on as TERM: the run, a
+# background process of its, ignores Ctrl-C itself) ends what it started as
+# a run that ends does.
 trap 'exit 130' HUP INT TERM
 
 # The captions of the title window and of the game's message boxes, as
@@ -206,9 +207,9 @@ broken() {
 
 # What the test saw at a failure: the windows shown, the end of the game's
 # output (its own lines and its last Wayland messages apart) or the
-# sanitizer's report whole, and the last lines of also_show; the screenshot,
-# the whole logs and the files of keep are kept in the temporary folder,
-# which outlives the test's own.
+# sanitizer's report whole, and the last lines of also_show; the screenshot
+# (at E2E_SHOT where set), the whole logs and the files of keep are kept in
+# the temporary folder, which outlives the test's own.
 e2e_report() {
     reported=1
     if [ "$desktop_path" != x11 ]; then
@@ -221,14 +222,15 @@ e2e_report() {
         done
     fi
     kept=$(mktemp -d "${TMPDIR:-/tmp}/e2e-XXXXXX")
+    shot=${E2E_SHOT:-$kept/screen.png} # the screen as the player sees it
     if [ "$desktop_path" = sway ]; then
-        grim "$kept/screen.png" 2>/dev/null
+        grim "$shot" 2>/dev/null
     elif [ -n "${host:-${DISPLAY:-}}" ]; then
-        DISPLAY=${host:-$DISPLAY} import -window root "$kept/screen.png" 2>/dev/null
+        DISPLAY=${host:-$DISPLAY} import -window root "$shot" 2>/dev/null
     fi
     # shellcheck disable=SC2086
     cp "$work/game.log" "$desktop_log" $keep "$kept/" 2>/dev/null
-    echo "kept: $kept (the screen, the logs)"
+    echo "kept: $kept (the logs); the screen: $shot"
     protocol='^\[ *[0-9]+\.[0-9]+\] '
     if grep -q '^==[0-9]*==ERROR: ' "$work/game.log" 2>/dev/null; then
         # Each leak's allocation comes first in its block: the report whole.
