@@ -19,8 +19,9 @@
 # - the about box an oval: green inside, the desktop at its corners;
 # - the game alive at the end, leaving with status 0 through the question.
 #
-# Each run gives the game a session bus of its own, as a desktop session
-# does, and ends it (and whatever it started) with the run.
+# As every end-to-end run (e2e_lib.sh), each gives the game a session bus of
+# its own, as a desktop session does, and ends it (and whatever it started)
+# with the run.
 #
 # usage: e2e_desktops.sh PROGRAM DATA_DIR DESKTOP
 set -eu
@@ -47,26 +48,20 @@ sway_*)
     fi
     ;;
 esac
-if [ -z "${E2E_OWN_BUS:-}" ]; then
-    E2E_OWN_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/e2e_session.conf" -- sh "$0" "$@"
-fi
 program=$1
 desktop=$3
 . "$(dirname "$0")/e2e_lib.sh"
 
 # Level 1: one push to the right solves it. Levels 2 and 3 are the shipped
 # ones. Level 4 cannot load.
-cp -r "$2"/. "$work/"
+e2e_prepare "$2"
 level_file 1 11111 15341 11111
 short_level 4
-export XDG_CONFIG_HOME="$work/config"
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-unset QT_QPA_PLATFORM
 # On Qt's Wayland plugin the sanitizer build checks no leaks here: the fast
 # unwinder cannot tell ours from those of the plugin and of Mesa, whose
 # frames it does not reach (some of their modules are gone before the
 # report), and the slow one makes the game too slow for these runs.
-# e2e_wayland checks that path's leaks with the slow one.
+# e2e_weston_wayland checks that path's leaks with the slow one.
 wayland_leaks="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # --- The desktops -----------------------------------------------------------
@@ -74,50 +69,10 @@ wayland_leaks="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # desktop_path, the way the windows are read and driven (x11: an X server,
 # bare, under a window manager or through XWayland), and can_minimise, whether
 # its window manager carries out a program's request to minimise a window.
-# The desktop's own output goes to $work/desktop.log, shown at a failure; a
-# desktop that ends before it is ready fails the run at once, with that log.
-home="$work/home"
-mkdir -p "$home"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-desktop_log="$work/desktop.log"
-: >"$desktop_log"
-host=""
-desktop_cleanup() {
-    status=$?
-    set +e
-    if [ $status -ne 0 ] && [ -s "$desktop_log" ]; then
-        echo "the desktop's log ($desktop):"
-        tail -n 15 "$desktop_log" | sed 's/^/  /'
-    fi >&2
-    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
-    (exit $status)
-    e2e_cleanup
-}
-trap desktop_cleanup EXIT
-# desktop_fail WHAT: the desktop did not come up: said at once, with its log
-desktop_fail() {
-    echo "FAILED: $desktop: $*" >&2
-    reported=1
-    exit 1
-}
+# The desktop's own output goes to $desktop_log, shown at a failure; a
+# desktop that ends before it is ready fails the run at once, with that log
+# (window_manager, compositor_ready).
 
-# window_manager NAME COMMAND...: starts COMMAND on $DISPLAY as the window
-# manager NAME, its process in $wm, and waits until it names itself on the
-# root window
-window_manager() {
-    name=$1; shift
-    HOME="$home" "$@" >>"$desktop_log" 2>&1 &
-    wm=$!
-    i=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "$wm" 2>/dev/null || desktop_fail "$name ended as it started"
-        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "$name did not start in 15 s"
-        sleep 0.1
-    done
-}
-
-desktop_path=x11
 through_xwayland=no
 can_minimise() { [ "$minimises" = yes ]; }
 # can_point: whether the run has a pointer to click with (the menus, the
@@ -132,8 +87,7 @@ buttons_from_hints=yes
 # xvfb_desktop: an X server of its own, its desktop a colour that no
 # window of the game shows
 xvfb_desktop() {
-    xvfb_start 1024x768
-    export DISPLAY=":$(cat "$work/display")"
+    xvfb_start
     xsetroot -solid '#336699'
 }
 case $desktop in
@@ -170,20 +124,12 @@ mutter) # GNOME's compositor, headless, with its XWayland: the game takes
     # the X11 path there, framed by mutter's X window manager
     socket=wingruzon-mutter-$$
     unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
-    HOME="$home" mutter --headless --wayland --virtual-monitor 1024x768 --wayland-display="$socket" \
-        >>"$desktop_log" 2>&1 &
+    HOME="$home" mutter --headless --wayland --virtual-monitor "${screen_width}x$screen_height" \
+        --wayland-display="$socket" >>"$desktop_log" 2>&1 &
     compositor=$!
-    # Ready once a client is answered with the shell and the output (the
-    # socket file shows long before) and mutter names its X display.
-    i=0
-    until answers_as_desktop "$socket" "$work/globals" && grep -q 'Using public X11 display' "$desktop_log"; do
-        kill -0 "$compositor" 2>/dev/null || desktop_fail "mutter ended as it started"
-        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "mutter did not start with XWayland in 15 s"
-        sleep 0.1
-    done
-    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" &&
-        desktop_fail "this mutter offers server-side decorations: the game would stay on Wayland"
-    export WAYLAND_DISPLAY="$socket"
+    # Ready once mutter names its X display too.
+    compositor_ready mutter 150 grep -q 'Using public X11 display' "$desktop_log"
+    draws_title_bars && desktop_fail "this mutter offers server-side decorations: the game would stay on Wayland"
     DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$desktop_log" | tail -n 1)
     export DISPLAY
     # Xwayland lets in only the clients that show mutter's key.
@@ -197,20 +143,19 @@ weston) # weston's X window manager through XWayland, weston on its X11
     # seat, and input through XTEST would end Xwayland there): clicks and
     # keys go to the window weston draws in, as a player's do; screenshots
     # are taken of it; the windows are read on XWayland. It cannot minimise.
-    xvfb_start 1024x800 # higher than weston's output: see below
-    host=":$(cat "$work/display")"
+    xvfb_start $((screen_height + 32)) # higher than weston's output: see below
+    host=$DISPLAY
     input_display=$host
     unset WAYLAND_DISPLAY
-    export DISPLAY="$host"
-    weston_start wingruzon-weston-$$ "$XDG_RUNTIME_DIR" --backend=x11-backend.so --use-pixman
-    desktop_log="$XDG_RUNTIME_DIR/weston.log"
-    grep -q "'wl_seat'" "$XDG_RUNTIME_DIR/globals" || desktop_fail "weston offers no seat"
+    weston_start --xwayland --backend=x11-backend.so --use-pixman
+    grep -q "'wl_seat'" "$work/globals" || desktop_fail "weston offers no seat"
     output=$(DISPLAY=$host xdotool search --class 'Weston Compositor') ||
         desktop_fail "no window of weston's on $host"
     DISPLAY=$host xdotool windowfocus "$output"
     # The pointer enters weston's window from below it (the host screen is
     # higher): weston follows the pointer from its entering on.
-    DISPLAY=$host xdotool mousemove --sync 512 790 mousemove --sync 512 700
+    DISPLAY=$host xdotool mousemove --sync $((screen_width / 2)) $((screen_height + 22)) \
+        mousemove --sync $((screen_width / 2)) $((screen_height - 68))
     shadow=32 # weston's frame window keeps a margin for the shadow
     through_xwayland=yes
     minimises=no
@@ -237,26 +182,23 @@ sway_wayland | sway_xwayland)
         as_compositor="setpriv --reuid=nobody --regid=nogroup --clear-groups"
     fi
     unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
-    printf 'output HEADLESS-1 resolution 1024x768\nxwayland enable\n' >"$home/sway.config"
-    # No input devices: keys come from wtype's virtual keyboard.
+    printf 'output HEADLESS-1 resolution %sx%s\nxwayland enable\n' $screen_width $screen_height \
+        >"$home/sway.config"
+    # No input devices: keys come from wtype's virtual keyboard. E2E_RUN
+    # marks sway and what it starts as the run's.
     env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$home" \
-        WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        E2E_RUN="$E2E_RUN" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         $as_compositor sway -c "$home/sway.config" >>"$desktop_log" 2>&1 &
     compositor=$!
-    # Ready once its IPC socket answers and a client is answered with the
-    # shell and the output.
-    i=0
-    until SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null) &&
-        swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1 &&
-        socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v lock | head -n 1) &&
-        answers_as_desktop "$socket" "$work/globals"; do
-        kill -0 "$compositor" 2>/dev/null || desktop_fail "sway ended as it started"
-        i=$((i + 1)); [ $i -gt 100 ] && desktop_fail "sway did not start in 10 s"
-        sleep 0.1
-    done
-    export SWAYSOCK WAYLAND_DISPLAY="$socket"
-    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" ||
-        desktop_fail "this sway offers no server-side decorations"
+    # Ready once its IPC socket answers, which names its Wayland socket.
+    sway_answers() {
+        SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null) &&
+            swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1 &&
+            socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v lock | head -n 1)
+    }
+    compositor_ready sway 100 sway_answers
+    export SWAYSOCK
+    draws_title_bars || desktop_fail "this sway offers no server-side decorations"
     # XWayland starts with its first client, here a command run by sway,
     # which names the X display and lets the game (another user as root)
     # connect.
@@ -281,8 +223,8 @@ kwin_wayland)
     # carries a file capability that a container may refuse to execute: a
     # copy runs without it.
     desktop_path=kwin
-    xvfb_start 1024x800
-    host=":$(cat "$work/display")"
+    xvfb_start $((screen_height + 32))
+    host=$DISPLAY
     input_display=$host
     socket=wingruzon-kwin-$$
     cp "$(command -v kwin_wayland)" "$home/kwin_wayland"
@@ -291,18 +233,12 @@ kwin_wayland)
     chmod +x "$home/xready"
     unset WAYLAND_DISPLAY
     DISPLAY=$host HOME="$home" QT_LOGGING_RULES="kwin_scripting.debug=true" \
-        "$home/kwin_wayland" --x11-display "$host" --socket "$socket" --xwayland --width 1024 --height 768 \
-        "$home/xready" >>"$desktop_log" 2>&1 &
+        "$home/kwin_wayland" --x11-display "$host" --socket "$socket" --xwayland \
+        --width $screen_width --height $screen_height "$home/xready" >>"$desktop_log" 2>&1 &
     compositor=$!
-    i=0
-    until answers_as_desktop "$socket" "$work/globals" && [ -s "$home/xdisplay" ]; do
-        kill -0 "$compositor" 2>/dev/null || desktop_fail "KWin ended as it started"
-        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "KWin did not start with XWayland in 15 s"
-        sleep 0.1
-    done
-    grep -q "'zxdg_decoration_manager_v1'" "$work/globals" ||
-        desktop_fail "this KWin offers no server-side decorations"
-    export WAYLAND_DISPLAY="$socket"
+    # Ready once its XWayland is up too.
+    compositor_ready KWin 150 test -s "$home/xdisplay"
+    draws_title_bars || desktop_fail "this KWin offers no server-side decorations"
     DISPLAY=$(cat "$home/xdisplay")
     export DISPLAY
     ;;
@@ -364,19 +300,6 @@ weston)
     ;;
 esac
 
-# settled COMMAND ARG...: what COMMAND prints, once the same twice a fifth
-# of a second apart (a window that has just shown may still be moving; sway
-# first tells a window that has just mapped with its title bar)
-settled() {
-    last=""
-    i=0
-    while now=$("$@") && [ "$now" != "$last" ]; do
-        i=$((i + 1)); [ $i -gt 25 ] && fail "$* does not settle: $now"
-        last=$now
-        sleep 0.2
-    done
-    echo "$now"
-}
 # oval_at PICTURE X Y: the about box, at (X, Y) of the screen's PICTURE, is
 # green inside its ring and shows the desktop at its corners: not its green,
 # and black only where the desktop beside it is black too
@@ -392,9 +315,6 @@ oval_at() {
 }
 
 # --- The X11 path: the windows read with xwininfo and xprop, driven with xdotool
-# shadow: the margin around the frame that the window manager's frame window
-# holds for a shadow
-shadow=${shadow:-0}
 
 # e2e_start_game: the game started, its title window up; through XWayland
 # it must have asked the compositor and chosen the X11 path, making no
@@ -411,39 +331,6 @@ e2e_start_game() {
     fi
 }
 
-# geometry ID: "x y width height" of the window ID on the screen
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-# frame NAME: "x y width height" of the frame of the window called NAME: its
-# client area grown by the _NET_FRAME_EXTENTS the window manager names, or
-# else its frame window less the shadow's margin
-frame() {
-    id=$(window "$1") || fail "no window $1"
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-    if [ -n "$extents" ]; then
-        echo "$(geometry "$id") $extents" | tr , ' ' |
-            awk '{print $1 - $5, $2 - $7, $3 + $5 + $6, $4 + $7 + $8}'
-    else
-        geometry "$(frame_window "$id")" |
-            awk -v s="$shadow" '{print $1 + s, $2 + s, $3 - 2 * s, $4 - 2 * s}'
-    fi
-}
-# free_area: "x y width height" of the screen less the panels' strips
-# (_NET_WORKAREA of the first desktop), the whole screen where none is told
-free_area() {
-    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ,)
-    [ -n "$area" ] || area="0 0 $(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')"
-    echo "$area"
-}
-# place NAME: "x,y" of the client area of the visible window called NAME,
-# once the window manager has put it there
-place() {
-    id=$(window "$1") || fail "no window $1"
-    settled corner "$id"
-}
-corner() { geometry "$1" | awk '{print $1 "," $2}'; }
 allowed_actions() {
     xprop -id "$(window "$1")" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.*= //p' | sed 's/_NET_WM_ACTION_//g'
 }
@@ -517,7 +404,6 @@ click_owner() {
     sleep 0.3 # the window manager has raised what it raises
 }
 
-wm_state() { xprop -id "$(xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
 minimised_now() { [ "$(wm_state "$1")" = Iconic ]; }
 wait_minimised() {
     i=0
@@ -605,8 +491,8 @@ if [ "$desktop_path" = sway ]; then
     view() { views | NAME="$1" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
     view_shown() { [ -n "$(view "$1")" ]; }
     view_frame() { view "$1" | cut -f4; }
-    view_place() { view_frame "$1" | awk '{print $1 "," $2}'; }
-    free_area() { echo "0 0 1024 768"; }
+    view_client() { view_frame "$1"; }
+    views_legend="bottom to top: name, focused, shell, place"
     allowed_actions() {
         [ -n "$platform" ] || return 0
         xprop -id "$(xdotool search --onlyvisible --name "$1" | tail -n 1)" _NET_WM_ALLOWED_ACTIONS |
@@ -633,20 +519,6 @@ if [ "$desktop_path" = sway ]; then
             case $k in alt+*) echo "-M alt -k ${k#alt+} -m alt -s 150" ;; *) echo "-k $k -s 150" ;; esac
         done)
         wtype -s 300 "$@"
-    }
-    # What the test saw at a failure: sway's windows, a picture of its
-    # screen and the game's last output; the picture and the whole logs are
-    # kept in the temporary folder.
-    e2e_report() {
-        reported=1
-        echo "sway's windows, bottom to top (name, focused, shell, place):"
-        views | sed 's/^/  /'
-        kept=$(mktemp -d "${TMPDIR:-/tmp}/e2e-sway-XXXXXX")
-        grim "$kept/screen.png" 2>/dev/null || true
-        cp "$desktop_log" "$work/game.log" "$kept/" 2>/dev/null || true
-        echo "the screen, sway's log and the game's whole output: $kept (/mnt is the real /tmp there)"
-        echo "the game's last output:"
-        tail -n 5 "$work/game.log" | cut -c1-200 | sed 's/^/  /'
     }
     # sway lists its windows bottom to top
     stacked_above() {
@@ -691,15 +563,8 @@ if [ "$desktop_path" = sway ]; then
         on_top "$title" || fail "Esc did not bring back the title window"
     }
     shown() { window "$1" >/dev/null || fail "$1 is not shown"; }
-    # On the X11 path: clicks through XWayland, keys from the virtual
-    # keyboard to the window sway has focused.
-    click() {
-        w=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
-        [ -n "$w" ] || fail "no window $1 to click"
-        set -- "$1" "$2" "$3" $(geometry "$w")
-        pointer_to $(($4 + $2)) $(($5 + $3))
-        xdotool click 1
-    }
+    # On the X11 path clicks go through XWayland (click), keys from the
+    # virtual keyboard to the window sway has focused.
     # menu KEY...: the title window's first menu (the one at menu_x)
     # clicked, then the KEYs
     menu() {
@@ -782,17 +647,9 @@ JS
     view() { views | NAME="$(echo "$1" | sed 's/^^ */^/')" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
     view_shown() { [ -n "$(view "$1")" ] && ! minimised "$1"; }
     view_frame() { view "$1" | cut -f5; }
-    client() { view "$1" | cut -f6; }
-    view_place() { client "$1" | awk '{print $1 "," $2}'; }
-    free_area() { echo "0 0 1024 768"; }
+    view_client() { view "$1" | cut -f6; }
+    views_legend="caption, active, minimised, stacking, frame, client"
     allowed_actions() { :; }
-    menu_height() { echo $(($(client "$title" | cut -d' ' -f4) - title_ClientHeight)); }
-    click() {
-        window "$1" >/dev/null || fail "no window $1 to click"
-        set -- "$1" "$2" "$3" $(client "$1")
-        pointer_to $(($4 + $2)) $(($5 + $3))
-        xin click 1
-    }
     # key NAME KEY: KEY pressed in the window called NAME, once KWin has it
     # active (another is made active by a click on a bare spot of it)
     key() {
@@ -853,51 +710,12 @@ JS
     view_of() { [ -n "$(view "$1")" ]; }
     oval() {
         sleep 1
-        set -- $(client "$1")
+        set -- $(client_area "$1")
         DISPLAY=$host import -window root "$work/screen.png" 2>/dev/null || fail "no screenshot"
         oval_at "$work/screen.png" "$1" "$2"
     }
-    e2e_report() {
-        reported=1
-        echo "KWin's windows (caption, active, minimised, stacking, frame, client):"
-        views 2>/dev/null | sed 's/^/  /'
-        shot=$(mktemp "${TMPDIR:-/tmp}/e2e-screen-XXXXXX.png")
-        DISPLAY=$host import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
-        echo "the game's last output:"
-        tail -n 5 "$work/game.log" | cut -c1-200 | sed 's/^/  /'
-    }
 fi
 
-
-# --- Shared by the compositors whose windows are read from their own lists
-# (sway, KWin on Wayland): view_shown NAME, view_frame NAME (x y width
-# height) and view_place NAME (x,y) of the window called NAME
-if [ "$desktop_path" != x11 ]; then
-    window() {
-        i=0
-        while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
-            view_shown "$1" && { echo "$1"; return 0; }
-            kill -0 "$game" 2>/dev/null || break
-            i=$((i + 1)); sleep 0.2
-        done
-        echo "no window $1" >&2; return 1
-    }
-    gone() {
-        i=0
-        while [ -n "$(view "$1")" ]; do
-            i=$((i + 1)); [ $i -gt 50 ] && { echo "window $1 stays" >&2; return 1; }
-            sleep 0.2
-        done
-    }
-    frame() {
-        window "$1" >/dev/null || fail "no window $1"
-        settled view_frame "$1"
-    }
-    place() {
-        window "$1" >/dev/null || fail "no window $1"
-        settled view_place "$1"
-    }
-fi
 
 options='^Настройки игры$'
 about='^О программе$'
@@ -905,46 +723,11 @@ help='справка$'
 question='^Выход из программы$'
 level() { echo "^ Уровень $1\$"; }
 
-# broken WHAT: a promise not kept. With E2E_KEEP_GOING=1 the run goes on to
-# read the others, and fails at its end.
-broken=""
-broken() {
-    if [ -n "${E2E_KEEP_GOING:-}" ]; then
-        echo "BROKEN: $*" >&2
-        broken="${broken}  $*
-"
-    else
-        fail "$@"
-    fi
-}
-same_place() { # WHAT BEFORE AFTER
-    echo "  $1: $2 then $3"
-    [ "$2" = "$3" ] || broken "$1 moved from $2 to $3"
-}
-
-# centred WHAT NAME: the frame of the window called NAME is centred on the
-# free area of the screen, within 3 pixels
-# (where the window manager names a frame only after the window has mapped,
-# KWin, the game moves the window once it is named: up to 3 s are given)
-centred() {
-    centred_name=$2
-    set -- "$1" "$(frame "$centred_name")" "$(free_area)"
-    i=0
-    until is_centred "$2 $3" || [ $i -ge 15 ]; do
-        sleep 0.2
-        i=$((i + 1))
-        set -- "$1" "$(frame "$centred_name")" "$3"
-    done
-    echo "  $1: frame $2 (x y width height), the free area $3"
-    is_centred "$2 $3" ||
-        broken "$1 is not centred: off by ($(echo "$2 $3" |
-            awk '{ printf "%.1f, %.1f", ($1 + $3 / 2) - ($5 + $7 / 2), ($2 + $4 / 2) - ($6 + $8 / 2) }'))"
-}
-# is_centred "FRAME AREA": the frame's centre within 3 pixels of the area's
-is_centred() {
-    echo "$1" | awk '{ dx = 2 * $1 + $3 - 2 * $5 - $7; dy = 2 * $2 + $4 - 2 * $6 - $8
-                       exit !(dx * dx <= 36 && dy * dy <= 36) }'
-}
+# A promise not kept is broken (e2e_lib.sh): with E2E_KEEP_GOING=1 the run
+# goes on to read the others, and fails at its end.
+# Centred within 3 pixels: sway centres the client area below its title
+# bar, 2 pixels from the frame's centre.
+centre_within=3
 # rests WHAT NAME: the window called NAME offers no maximise, no minimise
 # either where the window manager takes its buttons from the window's Motif
 # hints, and still moving and closing, where the window manager says
@@ -1087,5 +870,4 @@ key "$title" Escape
 window "$question" >/dev/null
 key "$question" Return
 e2e_finish || fail "the game ended with status $?"
-[ -z "$broken" ] || { printf 'FAILED: promises not kept:\n%s' "$broken" >&2; reported=1; exit 1; }
-echo "passed"
+passed

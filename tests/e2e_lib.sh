@@ -1,32 +1,178 @@
 # Shared by the end-to-end tests: a real X server (and, on request, a real
-# window manager), the game started in a scratch copy of its data, and ways
-# to find, press and click its windows. Sourced by sh scripts that set -eu.
+# window manager or compositor), the game started in a scratch copy of its
+# data, and ways to find, press and click its windows. Sourced by sh scripts
+# that set -eu, from their first lines (the arguments still the script's).
 #
-# e2e_setup DATA_DIR [openbox]   copies DATA_DIR to $work, starts Xvfb (and openbox)
+# e2e_setup DATA_DIR [openbox]   e2e_prepare, then Xvfb (and openbox)
+# e2e_prepare DATA_DIR           copies DATA_DIR to $work, the game's settings there
 # e2e_start PROGRAM [ARG...]     starts the game (a command and its arguments) in $work
+#
+# Every run lives as a desktop session does: the game finds a session bus of
+# the run's own (tests/e2e_session.conf, which starts no service on demand),
+# and every process the run started has ended before the test does: one that
+# outlives the run fails it, named, and is ended (e2e_leftovers).
+# A script outside tests/ sets e2e_dir to the tests folder before sourcing.
+e2e_dir=${e2e_dir:-$(dirname "$0")}
+# The game's facts from the build: $version, $settings_file and the title
+# window's layout, title_* (ctest names the fragment in WG_FACTS).
+. "${WG_FACTS:?WG_FACTS names the build folder's facts.sh}"
+
+# e2e_leftovers ID: the processes still running that carry E2E_RUN=ID in their
+# environment (what a run started: its bus, servers and game, and what they
+# started), one "pid state command" a line
+e2e_leftovers() {
+    grep -l -s -z -x "E2E_RUN=$1" /proc/[0-9]*/environ | while read -r f; do
+        p=${f#/proc/}
+        ps -o pid=,stat=,args= -p "${p%/environ}" || true
+    done
+}
+# end PID...: each process (a child of this shell) ended: SIGTERM, SIGKILL
+# after 5 s, and waited for
+end() {
+    for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "$@"; do
+        i=0
+        while [ -e "/proc/$pid" ] && [ "$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)" != Z ]; do
+            i=$((i + 1))
+            if [ $i -gt 50 ]; then
+                kill -KILL "$pid" 2>/dev/null || true
+                break
+            fi
+            sleep 0.1
+        done
+        wait "$pid" 2>/dev/null || true
+    done
+}
+
+if [ -z "${E2E_RUN:-}" ]; then
+    # This shell takes in what the run leaves behind (a child subreaper):
+    # a process whose parent ended before it is this shell's to reap, and
+    # does not stay a zombie of the system's after the test.
+    if [ -z "${E2E_REAPER:-}" ]; then
+        E2E_REAPER=1 exec /usr/bin/python3 -c 'import ctypes, os, sys
+ctypes.CDLL(None).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+os.execvp("sh", ["sh"] + sys.argv[1:])' "$0" "$@"
+    fi
+    unset E2E_REAPER
+    E2E_RUN=$$-$(date +%s%N)
+    export E2E_RUN
+    # The bus is this shell's own child, ended and waited for here:
+    # dbus-run-session leaves its daemon to the system to reap, which shows
+    # as a dbus-daemon after the test has ended.
+    bus_address=$(mktemp)
+    dbus-daemon --config-file="$e2e_dir/e2e_session.conf" --nofork --print-address=3 \
+        3>"$bus_address" 2>"$bus_address.log" &
+    bus=$!
+    i=0
+    until [ -s "$bus_address" ]; do
+        i=$((i + 1))
+        if [ $i -gt 100 ] || ! kill -0 "$bus" 2>/dev/null; then
+            echo "FAILED: no session bus: $(cat "$bus_address.log")" >&2
+            end $bus
+            rm -f "$bus_address" "$bus_address.log"
+            exit 1
+        fi
+        sleep 0.05
+    done
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus_address")
+    export DBUS_SESSION_BUS_ADDRESS
+    # Interrupted (Ctrl-C, a signal), the run is told to end, and cleans up
+    # before this shell does: a signal cuts a wait short, so it is waited
+    # for until it has ended.
+    sh "$0" "$@" &
+    inner=$!
+    trap 'kill -TERM $inner 2>/dev/null' HUP INT TERM
+    while status=0 && wait $inner || status=$?; [ -e "/proc/$inner" ]; do :; done
+    end $bus
+    rm -f "$bus_address" "$bus_address.log"
+    run=$E2E_RUN
+    unset E2E_RUN # what follows here starts nothing of the run's
+    # What the run started and did not wait for may still be ending: up to
+    # 5 s are given.
+    i=0
+    while left=$(e2e_leftovers "$run") && [ -n "$left" ]; do
+        i=$((i + 1))
+        if [ $i -gt 50 ]; then
+            echo "FAILED: left running after the run:" >&2
+            echo "$left" | sed 's/^/  /' >&2
+            for p in $(echo "$left" | awk '{print $1}'); do kill -KILL "$p" 2>/dev/null || true; done
+            exit 1
+        fi
+        sleep 0.1
+    done
+    exit $status
+fi
+
+# The screen of every run, the X server's and the compositors' outputs alike
+screen_width=1024
+screen_height=768
 
 work=$(mktemp -d)
+# The run's own runtime folder (sockets of the compositors and buses) and home.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+home="$work/home"
+mkdir -p "$home"
 xvfb=""
 compositor=""
 wm=""
 game=""
 bellwatch=""
+# helpers: the PIDs of a script's own background helpers, ended with the run
+helpers=""
+# also_show: files of a script's own whose last lines a failure shows;
+# keep: files a failure keeps, with the screenshot and the logs
+also_show=""
+keep=""
 reported=""
+broken=""
+# desktop: the desktop's name in a failure; desktop_log: its output, shown
+# at a failure
+desktop=${desktop:-}
+desktop_log="$work/desktop.log"
+: >"$desktop_log"
+# desktop_path: how the windows are read and driven: x11 (an X server, bare,
+# under a window manager or through XWayland), or the name of a compositor
+# whose own list of windows is read. Such a compositor's script supplies
+#   views             its windows, one a line (views_legend says the columns)
+#   view NAME         the line of the window called NAME, empty without one
+#   view_shown NAME   whether the window called NAME is shown
+#   view_frame NAME   "x y width height" of its frame
+#   view_client NAME  "x y width height" of its client area
+# and the functions below read the windows through them.
+desktop_path=x11
+views_legend=""
+# host: the X server a desktop draws its screen in; input_display: where a
+# player's clicks and keys go (that server), else $DISPLAY
+host=""
+input_display=""
+
 e2e_cleanup() {
     status=$?
+    set +e
     # A command that failed outside fail() shows what was seen as well.
     [ $status -ne 0 ] && [ -z "$reported" ] && e2e_report >&2
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    [ -n "$bellwatch" ] && kill "$bellwatch" 2>/dev/null || true
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    if [ $status -ne 0 ] && [ -s "$desktop_log" ]; then
+        echo "the desktop's log${desktop:+ ($desktop)}:"
+        tail -n 15 "$desktop_log" | sed 's/^/  /'
+    fi >&2
+    if [ -n "$broken" ]; then
+        printf 'FAILED: promises not kept:\n%s' "$broken" >&2
+        status=1
+    fi
+    # The game first, the X server last: each ends before what it runs on.
+    end $game
+    end $helpers $bellwatch $wm
+    end $compositor
+    end $xvfb
     rm -rf "$work"
+    exit $status
 }
 trap e2e_cleanup EXIT
-
-# The game's facts from the build: $version, $settings_file and the title
-# window's layout, title_* (ctest names the fragment in WG_FACTS).
-. "${WG_FACTS:?WG_FACTS names the build folder's facts.sh}"
+# A run told to end (the shell above passes a Ctrl-C on as TERM: the run, a
+# background process of its, ignores Ctrl-C itself) ends what it started as
+# a run that ends does.
+trap 'exit 130' HUP INT TERM
 
 # The captions of the title window and of the game's message boxes, as
 # patterns for window NAME
@@ -39,93 +185,142 @@ fail() {
     e2e_report >&2
     exit 1
 }
+# desktop_fail WHAT: the desktop (its X server, window manager or
+# compositor) did not come up: said at once, with its log
+desktop_fail() {
+    echo "FAILED: ${desktop:+$desktop: }$*" >&2
+    reported=1
+    exit 1
+}
 
-# What the test saw at a failure: the visible windows, a screenshot (kept at
-# E2E_SHOT, or in the temporary folder, which outlives the test's own) and the
-# end of the game's output, or the sanitizer's report whole.
+# broken WHAT: a promise not kept. With E2E_KEEP_GOING=1 the run goes on to
+# read the others, and fails at its end.
+broken() {
+    if [ -n "${E2E_KEEP_GOING:-}" ]; then
+        echo "BROKEN: $*" >&2
+        broken="${broken}  $*
+"
+    else
+        fail "$@"
+    fi
+}
+
+# What the test saw at a failure: the windows shown, the end of the game's
+# output (its own lines and its last Wayland messages apart) or the
+# sanitizer's report whole, and the last lines of also_show; the screenshot
+# (at E2E_SHOT where set), the whole logs and the files of keep are kept in
+# the temporary folder, which outlives the test's own.
 e2e_report() {
     reported=1
-    if [ -n "${DISPLAY:-}" ]; then
+    if [ "$desktop_path" != x11 ]; then
+        echo "the desktop's windows${views_legend:+ ($views_legend)}:"
+        views 2>/dev/null | sed 's/^/  /'
+    elif [ -n "${DISPLAY:-}" ]; then
         echo "visible windows:"
         for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
             echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\""
         done
-        shot=${E2E_SHOT:-$(mktemp "${TMPDIR:-/tmp}/e2e-screen-XXXXXX.png")}
-        import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
     fi
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/e2e-XXXXXX")
+    shot=${E2E_SHOT:-$kept/screen.png} # the screen as the player sees it
+    if [ "$desktop_path" = sway ]; then
+        grim "$shot" 2>/dev/null
+    elif [ -n "${host:-${DISPLAY:-}}" ]; then
+        DISPLAY=${host:-$DISPLAY} import -window root "$shot" 2>/dev/null
+    fi
+    # shellcheck disable=SC2086
+    cp "$work/game.log" "$desktop_log" $keep "$kept/" 2>/dev/null
+    echo "kept: $kept (the logs); the screen: $shot"
+    protocol='^\[ *[0-9]+\.[0-9]+\] '
     if grep -q '^==[0-9]*==ERROR: ' "$work/game.log" 2>/dev/null; then
         # Each leak's allocation comes first in its block: the report whole.
         echo "the sanitizer's report:"
         sed -n '/^==[0-9]*==ERROR: /,$p' "$work/game.log" | sed 's/^/  /'
     elif [ -s "$work/game.log" ]; then
         echo "the game's last output:"
-        tail -n 20 "$work/game.log" | sed 's/^/  /'
+        grep -vE "$protocol" "$work/game.log" | grep -v '^QWARN' | tail -n 25 | cut -c1-300 | sed 's/^/  /'
+        if grep -qE "$protocol" "$work/game.log"; then
+            echo "the last Wayland messages:"
+            grep -E "$protocol" "$work/game.log" | tail -n 10 | cut -c1-200 | sed 's/^/  /'
+        fi
     fi
+    for f in $also_show; do
+        [ -s "$f" ] || continue
+        echo "the last lines of $(basename "$f"):"
+        tail -n 15 "$f" | sed 's/^/  /'
+    done
+    true
 }
 
-# xvfb_start SIZE: starts Xvfb with a screen of SIZE (WIDTHxHEIGHT), its
-# process in $xvfb, and waits until it names its display, in $work/display
+# xvfb_start [HEIGHT]: starts Xvfb with a screen screen_width wide and HEIGHT
+# high (screen_height unless told), its process in $xvfb, and DISPLAY names it
 xvfb_start() {
     # -noreset: by default the server resets when its last client leaves, and
     # refuses connections meanwhile; a search by xdotool that ends just as the
     # game connects would leave the game without a display.
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${1:-$screen_height}x24" -nolisten tcp -noreset \
+        3>"$work/display" 2>/dev/null &
     xvfb=$!
     i=0
     while [ ! -s "$work/display" ]; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "Xvfb did not start"
+        i=$((i + 1)); [ $i -gt 100 ] && desktop_fail "Xvfb did not start"
         sleep 0.1
     done
+    export DISPLAY=":$(cat "$work/display")"
 }
 
 # answers_as_desktop SOCKET GLOBALS: the compositor on the Wayland socket
-# SOCKET answers a client with the shell and an output (its socket file shows
-# long before it listens); the globals it offers are left in GLOBALS
+# SOCKET answers a client with the shell and an output; the globals it
+# offers are left in GLOBALS
 answers_as_desktop() {
     WAYLAND_DISPLAY=$1 weston-info >"$2" 2>&1 &&
         grep -q "'xdg_wm_base'" "$2" && grep -q "'wl_output'" "$2"
 }
 
-# weston_start SOCKET RUNTIME OPTION...: starts weston with XWayland on the
-# Wayland socket SOCKET, its process in $compositor, its log in
-# RUNTIME/weston.log; ready once a client is answered with the shell and the
-# output (the socket file shows long before) and weston names the X display
-# it listens on. The globals it offers are left in RUNTIME/globals. Then
-# WAYLAND_DISPLAY and DISPLAY name weston and its X display, and weston's X
-# window manager runs there (XWayland starts with its first client).
-weston_start() {
-    socket=$1 runtime=$2
+# compositor_ready NAME TENTHS COMMAND...: waits at most TENTHS tenths of a
+# second until COMMAND... succeeds (it may set $socket) and the compositor in
+# $compositor, called NAME, answers a client on the Wayland socket $socket
+# with the shell and an output (its socket file shows long before it
+# listens, and long before its shell is loaded). Then WAYLAND_DISPLAY names
+# the socket and $work/globals holds the globals it offers. A compositor
+# that ends or does not answer in time fails the run at once, with its log.
+compositor_ready() {
+    name=$1 tenths=$2
     shift 2
-    weston --socket="$socket" --width=1024 --height=768 --idle-time=0 --xwayland "$@" \
-        >"$runtime/weston.log" 2>&1 &
-    compositor=$!
     i=0
-    until answers_as_desktop "$socket" "$runtime/globals" &&
-        grep -q 'xserver listening on display' "$runtime/weston.log"; do
-        i=$((i + 1)); [ $i -gt 100 ] && fail "weston did not start with XWayland"
-        kill -0 "$compositor" 2>/dev/null || fail "weston ended"
+    until "$@" && answers_as_desktop "$socket" "$work/globals"; do
+        kill -0 "$compositor" 2>/dev/null || desktop_fail "$name ended as it started"
+        i=$((i + 1)); [ $i -gt "$tenths" ] && desktop_fail "$name did not start in $((tenths / 10)) s"
         sleep 0.1
     done
     export WAYLAND_DISPLAY="$socket"
-    DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log" | tail -n 1)
-    export DISPLAY
-    wait_window_manager 150 "weston's X window manager did not start on $DISPLAY"
 }
 
-# weston_cleanup: at the exit of a script that ran weston_start with
-# RUNTIME in $runtime: ends weston, shows the end of its log at a failure,
-# removes RUNTIME, then cleans up as e2e_cleanup does.
-weston_cleanup() {
-    status=$?
-    set +e
-    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
-    [ $status -ne 0 ] && [ -f "$runtime/weston.log" ] && {
-        echo "weston's log:"
-        tail -n 15 "$runtime/weston.log"
-    } >&2
-    rm -rf "$runtime"
-    (exit $status)
-    e2e_cleanup
+# draws_title_bars: the compositor offers to draw the programs' title bars
+# (server-side decorations), as its globals say
+draws_title_bars() { grep -q "'zxdg_decoration_manager_v1'" "$work/globals"; }
+
+# weston_start [--xwayland] OPTION...: starts weston with the OPTIONs on a
+# Wayland socket of the run's own (runs side by side never meet), its
+# process in $compositor, its log the desktop's; then WAYLAND_DISPLAY names
+# it. With --xwayland, DISPLAY names the X display weston listens on, and
+# weston's X window manager runs there (XWayland starts with its first
+# client).
+weston_start() {
+    socket=wingruzon-weston-$$
+    desktop_log="$XDG_RUNTIME_DIR/weston.log"
+    weston --socket="$socket" --width=$screen_width --height=$screen_height --idle-time=0 "$@" \
+        >"$desktop_log" 2>&1 &
+    compositor=$!
+    case " $* " in
+    *" --xwayland "*)
+        compositor_ready weston 100 grep -q 'xserver listening on display' "$desktop_log"
+        DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$desktop_log" | tail -n 1)
+        export DISPLAY
+        wait_window_manager 150 "weston's X window manager did not start on $DISPLAY"
+        ;;
+    *) compositor_ready weston 100 true ;;
+    esac
 }
 
 # wait_window_manager TENTHS FAILURE: waits at most TENTHS tenths of a second
@@ -133,22 +328,39 @@ weston_cleanup() {
 wait_window_manager() {
     i=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        i=$((i + 1)); [ $i -gt "$1" ] && fail "$2"
+        i=$((i + 1)); [ $i -gt "$1" ] && desktop_fail "$2"
         sleep 0.1
     done
 }
 
-e2e_setup() {
+# window_manager NAME COMMAND...: starts COMMAND on $DISPLAY as the window
+# manager NAME, its process in $wm, and waits until it names itself on the
+# root window
+window_manager() {
+    name=$1
+    shift
+    HOME="$home" "$@" >>"$desktop_log" 2>&1 &
+    wm=$!
+    i=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$wm" 2>/dev/null || desktop_fail "$name ended as it started"
+        i=$((i + 1)); [ $i -gt 150 ] && desktop_fail "$name did not start in 15 s"
+        sleep 0.1
+    done
+}
+
+e2e_prepare() {
     cp -r "$1"/. "$work/"
-    xvfb_start 1024x768
-    export DISPLAY=":$(cat "$work/display")"
     export XDG_CONFIG_HOME="$work/config"
     export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
     unset QT_QPA_PLATFORM
+}
+
+e2e_setup() {
+    e2e_prepare "$1"
+    xvfb_start
     if [ "${2:-}" = openbox ]; then
-        openbox --sm-disable >/dev/null 2>&1 &
-        wm=$!
-        wait_window_manager 100 "openbox did not start"
+        window_manager openbox openbox --sm-disable
     fi
 }
 
@@ -198,13 +410,19 @@ rings_after() {
 }
 
 # window NAME: the id of the visible window called NAME (a regular
-# expression), waiting for it at most E2E_WAIT seconds (10 unless set), and
-# not at all once the game has ended: a window that does not come fails the
-# test within seconds, not at its time limit
+# expression; on a compositor's own list, NAME itself), waiting for it at
+# most E2E_WAIT seconds (10 unless set), and not at all once the game has
+# ended: a window that does not come fails the test within seconds, not at
+# its time limit
 window() {
     i=0
     while [ $i -lt $((${E2E_WAIT:-10} * 5)) ]; do
-        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        if [ "$desktop_path" = x11 ]; then
+            w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        else
+            w=""
+            view_shown "$1" && w=$1
+        fi
         [ -n "$w" ] && { echo "$w"; return 0; }
         [ -z "$game" ] || kill -0 "$game" 2>/dev/null || break
         i=$((i + 1)); sleep 0.2
@@ -212,13 +430,111 @@ window() {
     echo "no window $1" >&2; return 1
 }
 
-# gone NAME: waits until no visible window is called NAME
+# gone NAME: waits up to 10 s until no window is called NAME (no visible
+# one on X11)
 gone() {
     i=0
-    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-        i=$((i + 1)); [ $i -gt 100 ] && { echo "window $1 stays" >&2; return 1; }
-        sleep 0.1
+    while if [ "$desktop_path" = x11 ]; then
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+    else
+        [ -n "$(view "$1")" ]
+    fi; do
+        i=$((i + 1)); [ $i -gt 50 ] && { echo "window $1 stays" >&2; return 1; }
+        sleep 0.2
     done
+}
+
+# settled COMMAND ARG...: what COMMAND prints, once the same twice a fifth
+# of a second apart (a window that has just shown may still be moving: a
+# window manager may put it in place after it maps, and sway first tells a
+# window that has just mapped with its title bar)
+settled() {
+    last=""
+    i=0
+    while now=$("$@") && [ "$now" != "$last" ]; do
+        i=$((i + 1)); [ $i -gt 25 ] && fail "$* does not settle: $now"
+        last=$now
+        sleep 0.2
+    done
+    echo "$now"
+}
+
+# geometry ID: "x y width height" of the X window ID on the screen
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# client_area NAME: "x y width height" of the client area of the window
+# called NAME, now
+client_area() {
+    if [ "$desktop_path" = x11 ]; then
+        id=$(window "$1") || fail "no window $1"
+        geometry "$id"
+    else
+        window "$1" >/dev/null || fail "no window $1"
+        view_client "$1"
+    fi
+}
+
+# shadow: the margin around the frame that the window manager's frame window
+# holds for a shadow
+shadow=0
+# frame NAME: "x y width height" of the frame of the window called NAME: on
+# X11 its client area grown by the _NET_FRAME_EXTENTS the window manager
+# names, or else its frame window less the shadow's margin (the window
+# itself without a window manager); on a compositor's list, as it tells
+# once it has settled
+frame() {
+    if [ "$desktop_path" != x11 ]; then
+        window "$1" >/dev/null || fail "no window $1"
+        settled view_frame "$1"
+        return
+    fi
+    id=$(window "$1") || fail "no window $1"
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    if [ -n "$extents" ]; then
+        echo "$(geometry "$id") $extents" | tr , ' ' |
+            awk '{print $1 - $5, $2 - $7, $3 + $5 + $6, $4 + $7 + $8}'
+    else
+        geometry "$(frame_window "$id")" |
+            awk -v s="$shadow" '{print $1 + s, $2 + s, $3 - 2 * s, $4 - 2 * s}'
+    fi
+}
+
+# free_area: "x y width height" of the screen less the panels' strips
+# (_NET_WORKAREA of the first desktop), the whole screen where none is told
+free_area() {
+    area=""
+    [ "$desktop_path" = x11 ] &&
+        area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ,)
+    echo "${area:-0 0 $screen_width $screen_height}"
+}
+
+# centred WHAT NAME: the frame of the window called NAME is centred on the
+# free area of the screen, within centre_within pixels (1 unless set); up to
+# 3 s are given, as a window manager may name a frame only after the window
+# has mapped (KWin), and the game moves the window once it is named
+centre_within=${centre_within:-1}
+centred() {
+    centred_name=$2
+    set -- "$1" "$(frame "$centred_name")" "$(free_area)"
+    i=0
+    until is_centred "$2 $3" || [ $i -ge 15 ]; do
+        sleep 0.2
+        i=$((i + 1))
+        set -- "$1" "$(frame "$centred_name")" "$3"
+    done
+    echo "  $1: frame $2 (x y width height), the free area $3"
+    is_centred "$2 $3" ||
+        broken "$1 is not centred: off by ($(echo "$2 $3" |
+            awk '{ printf "%.1f, %.1f", ($1 + $3 / 2) - ($5 + $7 / 2), ($2 + $4 / 2) - ($6 + $8 / 2) }'))"
+}
+# is_centred "FRAME AREA": the frame's centre within centre_within pixels of
+# the area's (counted twice over: no rounding)
+is_centred() {
+    echo "$1" | awk -v d=$((2 * centre_within)) '{ dx = 2 * $1 + $3 - 2 * $5 - $7; dy = 2 * $2 + $4 - 2 * $6 - $8
+                       exit !(dx * dx <= d * d && dy * dy <= d * d) }'
 }
 
 # press NAME KEY: focus the window called NAME and press KEY. Qt may replace
@@ -241,14 +557,12 @@ press() {
 input_display=""
 xin() { DISPLAY=${input_display:-$DISPLAY} xdotool "$@"; }
 
-# click NAME X Y: a left click at (X, Y) of the window's client area. The
-# place comes from xwininfo: under a reparenting window manager xdotool's own
-# geometry counts the frame twice.
+# click NAME X Y: a left click at (X, Y) of the window's client area. On
+# X11 the place comes from xwininfo: under a reparenting window manager
+# xdotool's own geometry counts the frame twice.
 click() {
-    w=$(window "$1")
-    ox=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ {print $4}')
-    oy=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ {print $4}')
-    pointer_to $((ox + $2)) $((oy + $3))
+    set -- "$1" "$2" "$3" $(client_area "$1")
+    pointer_to $(($4 + $2)) $(($5 + $3))
     xin click 1
 }
 
@@ -276,9 +590,8 @@ frame_window() {
 
 # close_box NAME: the close button at the right of openbox's title bar
 close_box() {
-    w=$(window "$1")
-    width=$(xwininfo -id "$w" | awk '/Width/ {print $2}')
-    click "$1" $((width - 9)) -10
+    set -- "$1" $(client_area "$1")
+    click "$1" $(($4 - 9)) -10
 }
 
 # restore ID: brings a minimised window back as a task bar does
@@ -294,8 +607,8 @@ restore() {
 
 # menu_height: the title window's menu bar, above its client area
 menu_height() {
-    w=$(window "$title")
-    echo $(($(xwininfo -id "$w" | awk '/Height/ {print $2}') - title_ClientHeight))
+    set -- $(client_area "$title")
+    echo $(($4 - title_ClientHeight))
 }
 
 # click_level N: a click on the middle of level N's number in the title window
@@ -374,15 +687,18 @@ e2e_finish() {
     return $status
 }
 
-# place NAME: "x,y" of the client area of the visible window called NAME
+# place NAME: "x,y" of the client area of the window called NAME, once the
+# window manager has put it there
 place() {
-    id=$(window "$1") || fail "no window $1"
-    xwininfo -id "$id" |
-        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
+    window "$1" >/dev/null || fail "no window $1"
+    settled client_corner "$1"
 }
-same_place() { # WHAT BEFORE AFTER
+client_corner() { client_area "$1" | awk '{print $1 "," $2}'; }
+# same_place WHAT BEFORE AFTER: the window WHAT stands at AFTER as it did at
+# BEFORE
+same_place() {
     echo "  $1: $2 then $3"
-    [ "$2" = "$3" ] || fail "$1 moved from $2 to $3"
+    [ "$2" = "$3" ] || broken "$1 moved from $2 to $3"
 }
 # back_in_place WHAT NAME BEFORE: the window called NAME comes back to
 # BEFORE once the window manager has shown it again (openbox animates a
@@ -394,4 +710,15 @@ back_in_place() {
         sleep 0.1
     done
     same_place "$1" "$3" "$now"
+}
+
+# wm_state NAME: the window manager's WM_STATE of the window called NAME,
+# shown or not (a minimised window is not "visible" to xdotool): Normal or
+# Iconic, empty without a window manager
+wm_state() { xprop -id "$(xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
+
+# passed: the run's end, once every promise was kept
+passed() {
+    [ -z "$broken" ] || { reported=1; exit 1; }
+    echo "passed${1:+: $1}"
 }

@@ -43,4 +43,4 @@ press '^Выход из программы$' Return
 
 e2e_finish || fail "the game ended with status $?"
 [ -s "$work/config/$settings_file" ] || fail "no settings file written"
-echo "passed: the game ended with status 0"
+passed "the game ended with status 0"

@@ -90,4 +90,4 @@ window "$title" >/dev/null
 board_drawn
 leave
 [ "$(cat "$XDG_CONFIG_HOME/$settings_file")" = "$stored" ] || fail "the settings file changed"
-echo "passed"
+passed

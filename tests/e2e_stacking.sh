@@ -20,7 +20,6 @@ set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup "$2" "${3:-}"
-wm_name=${3:-}
 
 # Level 1: one push to the right solves it. Level 2 cannot load.
 level_file 1 11111 15341 11111
@@ -61,26 +60,9 @@ on_top() {
 }
 # The free area: a panel's strip 40 pixels high along the bottom, as a panel
 # would leave it in _NET_WORKAREA (openbox writes it as it starts, and keeps
-# it until a window's struts change).
-xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1024,728
-# centred NAME WHAT: the frame of the window called NAME is centred on the
-# free area, within a pixel; under openbox once openbox has framed it (a
-# window shows to xdotool as it maps, before openbox has put it in its frame)
-centred() {
-    w=$(window "$1")
-    i=0
-    while [ -n "$wm_name" ] && [ "$(frame_window "$w")" = "$(printf '0x%x' "$w")" ]; do
-        i=$((i + 1)); [ $i -gt 50 ] && fail "openbox did not frame $2"
-        sleep 0.1
-    done
-    id=$(frame_window "$w")
-    eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "x=" $4}
-        /Absolute upper-left Y/ {print "y=" $4} /Width:/ {print "w=" $2} /Height:/ {print "h=" $2}')"
-    cx=$((2 * x + w)); cy=$((2 * y + h)) # twice the centre: no rounding
-    echo "  $2: centre ($((cx / 2)), $((cy / 2))), the free area's (512, 364)"
-    [ $((cx - 1024)) -ge -2 ] && [ $((cx - 1024)) -le 2 ] && [ $((cy - 728)) -ge -2 ] &&
-        [ $((cy - 728)) -le 2 ] || fail "$2 is not centred on the free area"
-}
+# it until a window's struts change). The windows are centred on it within
+# a pixel (centred).
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0,0,$screen_width,$((screen_height - 40))"
 # pane NAME: a digest of the left 220 pixels of the window called NAME, where
 # the help shows its tabs, once two in a row agree (the window has repainted)
 pane() {
@@ -97,7 +79,7 @@ pane() {
 
 e2e_start "$program"
 step "the title window, first showing"
-centred "$title" "the title window"
+centred "the title window" "$title"
 press "$title" space
 
 for opening in first second; do
@@ -120,7 +102,7 @@ for opening in first second; do
     press "$level" Right
     window "$report" >/dev/null
     on_top "$report" "the notice"
-    centred "$report" "the notice"
+    centred "the notice" "$report"
     press "$report" Return
     gone "$level"
 
@@ -128,7 +110,7 @@ for opening in first second; do
     click_level 2
     window "$report" >/dev/null
     on_top "$report" "the report"
-    centred "$report" "the report"
+    centred "the report" "$report"
     press "$report" Return
     gone '^ Уровень 2$'
 done
@@ -136,7 +118,7 @@ done
 step "the help, first opening: F1 on the title screen"
 press "$title" F1
 on_top "$help" "the help"
-centred "$help" "the help"
+centred "the help" "$help"
 contents=$(pane "$help")
 press "$help" Escape
 gone "$help"
@@ -154,7 +136,7 @@ gone "$help"
 step "the exit question, covered by the title window, back at a second Esc"
 press "$title" Escape
 on_top "$question" "the exit question"
-centred "$question" "the exit question"
+centred "the exit question" "$question"
 asked=$(window "$question")
 click "$title" 4 $(($(menu_height) + 4)) # the bare background
 xdotool windowraise "$(window "$title")" # no window manager raises it on a click
@@ -173,4 +155,4 @@ until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$asked" ]; do
 done
 xdotool key Return # to the window with the keyboard: OK
 e2e_finish || fail "the game ended with status $?"
-echo "passed"
+passed

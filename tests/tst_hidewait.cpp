@@ -1,5 +1,5 @@
 // Windows that hide right after they painted, on Qt's Wayland plugin: run by
-// e2e_wayland.sh, whose protocol log shows whether each surface was
+// e2e_weston_wayland.sh, whose protocol log shows whether each surface was
 // destroyed before the compositor answered its last frame.
 
 #include "hidewait.h"

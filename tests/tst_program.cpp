@@ -318,7 +318,7 @@ void TestProgram::chooserPlaceReadAsFocus_data()
 void TestProgram::chooserPlaceReadAsFocus()
 {
     // For a screen reader the framed number alone is focused and selected
-    // (the focus events that tell it so are read in e2e_reader), while Qt's
+    // (the focus events that tell it so are read in e2e_openbox_reader), while Qt's
     // keyboard focus stays where the keys are taken.
     QFETCH(QList<int>, keys);
     QFETCH(int, place);

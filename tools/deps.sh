@@ -49,7 +49,7 @@ packages() {
         # without the Breeze style), i3
         echo xfwm4 marco mate-settings-daemon-common muffin cinnamon-settings-daemon
         echo kwin-x11 kwin-wayland kwin-style-breeze i3-wm
-        # e2e_reader: the accessibility bus and a screen reader's client
+        # e2e_openbox_reader: the accessibility bus and a screen reader's client
         echo at-spi2-core python3-pyatspi
         # install_layout validates the desktop entry and the metainfo
         echo desktop-file-utils appstream

@@ -13,6 +13,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$top/build/wingruzon}
 out=$top/docs
 export WG_FACTS=${WG_FACTS:-$top/build/facts.sh}
+e2e_dir=$top/tests
 . "$top/tests/e2e_lib.sh"
 e2e_setup "$top/data" openbox
 mkdir -p "$out" "$XDG_CONFIG_HOME"

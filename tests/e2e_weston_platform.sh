@@ -8,24 +8,16 @@
 # the player's choice, it stays on Qt's Wayland plugin, and so it does when
 # the X display does not answer.
 #
-# usage: e2e_xwayland.sh PROGRAM DATA_DIR
+# usage: e2e_weston_platform.sh PROGRAM DATA_DIR
 set -eu
 program=$1
+desktop=weston
 . "$(dirname "$0")/e2e_lib.sh"
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-# A name of this run's own: runs side by side never meet.
-socket=wingruzon-xwayland-$$
-trap weston_cleanup EXIT
 
-cp -r "$2"/. "$work/"
-export XDG_RUNTIME_DIR="$runtime"
-export XDG_CONFIG_HOME="$work/config"
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
-weston_start "$socket" "$runtime" --backend=headless-backend.so
-grep -q "'zxdg_decoration_manager_v1'" "$runtime/globals" &&
-    fail "this weston offers server-side decorations: nothing to choose"
+e2e_prepare "$2"
+unset DISPLAY WAYLAND_DISPLAY
+weston_start --xwayland --backend=headless-backend.so
+draws_title_bars && fail "this weston offers server-side decorations: nothing to choose"
 
 # toplevels: the Wayland windows the game made, as its protocol log says
 toplevels() { grep -c 'xdg_toplevel@[0-9]*\.set_title(' "$work/game.log" || true; }
@@ -48,4 +40,4 @@ e2e_stop
 step "an X display that does not answer: a Wayland window all the same"
 e2e_start env WAYLAND_DEBUG=1 DISPLAY=:9999 "$program"
 wayland_title
-echo "passed"
+passed

@@ -12,34 +12,24 @@
 # - the help is a window for the reader, its lists and page named;
 # - the about box is an alert, read whole: name, version and the three lines.
 #
-# usage: e2e_reader.sh PROGRAM DATA_DIR
+# usage: e2e_openbox_reader.sh PROGRAM DATA_DIR
 set -eu
-# A session bus of the run's own, which starts the accessibility bus when
-# the reader or the game first asks for it. The accessibility bus makes its
-# socket in the runtime folder (else in ~/.cache, where runs side by side
-# would meet): a folder of the run's own, removed once the buses are gone.
-if [ -z "${WG_READER_SESSION:-}" ]; then
-    runtime=$(mktemp -d)
-    status=0
-    WG_READER_SESSION=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- sh "$0" "$@" || status=$?
-    rm -rf "$runtime"
-    exit $status
-fi
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
-listener=""
-reader_cleanup() {
-    status=$?
-    set +e # what follows runs whatever fails
-    [ -n "$listener" ] && kill "$listener" 2>/dev/null
-    [ $status -ne 0 ] && [ -s "$work/events" ] && {
-        echo "the reader's last events:"
-        tail -n 15 "$work/events"
-    } >&2
-    (exit $status)
-    e2e_cleanup
-}
-trap reader_cleanup EXIT
+# The accessibility bus, started by the run on its session bus (which starts
+# nothing on demand) and ended with it: at-spi-bus-launcher owns
+# org.a11y.Bus there and runs the accessibility bus, which makes its socket
+# in the run's runtime folder (else in ~/.cache, where runs side by side
+# would meet), and ends it when it ends.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >>"$desktop_log" 2>&1 &
+helpers=$!
+i=0
+until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1; do
+    kill -0 "$helpers" 2>/dev/null || desktop_fail "the accessibility bus ended as it started"
+    i=$((i + 1)); [ $i -gt 100 ] && desktop_fail "no accessibility bus in 10 s"
+    sleep 0.1
+done
 e2e_setup "$2" openbox
 
 # Level 8: a corridor with room for two steps to the right.
@@ -53,7 +43,8 @@ reader() { /usr/bin/python3 "$reader_script" "$@"; }
 # The reader listens before the game starts: Qt asks once at its start which
 # events anyone listens to, and then as listeners come and go.
 /usr/bin/python3 "$reader_script" listen "$work/events" >/dev/null 2>"$work/listener.log" &
-listener=$!
+helpers="$helpers $!"
+also_show="$work/events"
 i=0
 until head -n 1 "$work/events" 2>/dev/null | grep -q '^ready$'; do
     i=$((i + 1)); [ $i -gt 100 ] && fail "the reader did not listen: $(cat "$work/listener.log")"
@@ -163,4 +154,4 @@ step "leave the game"
 press "$title" Escape
 press '^Выход из программы$' Return
 e2e_finish || fail "the game ended with status $?"
-echo "passed"
+passed

@@ -8,7 +8,7 @@
 # buttons), and restoring to the same place; and a
 # level chosen and played with the keyboard only.
 #
-# usage: e2e_windows.sh PROGRAM DATA_DIR
+# usage: e2e_openbox_manners.sh PROGRAM DATA_DIR
 set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
@@ -177,4 +177,4 @@ press "$title" Escape
 fits_caption '^Выход из программы$' "Выход из программы"
 press '^Выход из программы$' Return
 e2e_finish || fail "the game ended with status $?"
-echo "passed"
+passed

@@ -7,7 +7,7 @@
 # file that cannot load; the title window's close box; and a whole run with no
 # sound card, where every report shows over its window and the level plays.
 #
-# usage: e2e_desktop.sh PROGRAM DATA_DIR
+# usage: e2e_openbox_taskbar.sh PROGRAM DATA_DIR
 set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
@@ -18,8 +18,6 @@ level_file 1 111111 152341 111111
 short_level 2
 
 has_icon() { xprop -id "$(window "$1")" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no icon on $1"; }
-# wm_state NAME: Normal or Iconic (a minimised window is not "visible" to xdotool)
-wm_state() { xprop -id "$(xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
 net_state() { xprop -id "$1" _NET_WM_STATE; }
 wait_state() { # NAME STATE
     i=0
@@ -106,4 +104,4 @@ press "$report" Return # the title tune, when the game window closes
 press "$title" Escape
 press '^Выход из программы$' Return
 e2e_finish || fail "the game ended with status $?"
-echo "passed"
+passed

@@ -5,7 +5,7 @@
 # owner for the window manager is the window it was asked from. Under a real
 # window manager (openbox), as on a desktop.
 #
-# usage: e2e_help.sh PROGRAM DATA_DIR
+# usage: e2e_openbox_help.sh PROGRAM DATA_DIR
 set -eu
 program=$1
 . "$(dirname "$0")/e2e_lib.sh"
@@ -83,4 +83,4 @@ press "$title" Escape
 press '^Выход из программы$' Return
 
 e2e_finish || fail "the game ended with status $?"
-echo "passed"
+passed
