@@ -74,6 +74,7 @@ wayland_leaks="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # (window_manager, compositor_ready).
 
 through_xwayland=no
+on_wayland=no # the game on Qt's Wayland plugin, its protocol in game.log
 can_minimise() { [ "$minimises" = yes ]; }
 # can_point: whether the run has a pointer to click with (the menus, the
 # game window's buttons)
@@ -541,6 +542,7 @@ if [ "$desktop_path" = sway ]; then
             view "$title" | grep -q "	xwayland	" || fail "the title window is not an X11 window"
         else
             e2e_start env "$wayland_leaks" WAYLAND_DEBUG=1 "$program"
+            on_wayland=yes
             wayland_title
             window "$title" >/dev/null || fail "no title window"
             view "$title" | grep -q "	xdg_shell	" || fail "the title window is not a Wayland window"
@@ -670,6 +672,7 @@ JS
     lower_name() { echo "$1"; }
     e2e_start_game() {
         e2e_start env "$wayland_leaks" WAYLAND_DEBUG=1 "$program"
+        on_wayland=yes
         wayland_title
         window "$title" >/dev/null || fail "no title window"
         ! xdotool search --name "$title" >/dev/null 2>&1 || fail "the game made an X11 title window too"
@@ -870,4 +873,10 @@ key "$title" Escape
 window "$question" >/dev/null
 key "$question" Return
 e2e_finish || fail "the game ended with status $?"
+if [ $on_wayland = yes ]; then
+    step "every window hid only once the compositor had answered its last frame"
+    set -- $(early_hides "$work/game.log")
+    [ "$1" -eq 0 ] || fail "$1 of $2 surfaces destroyed before their last frame was answered"
+    echo "  $2 surfaces destroyed, each once its last frame was answered"
+fi
 passed

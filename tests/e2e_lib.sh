@@ -687,6 +687,24 @@ e2e_finish() {
     return $status
 }
 
+# early_hides LOG: of the surfaces the Wayland protocol log LOG (WAYLAND_DEBUG=1)
+# shows destroyed, how many went while the compositor had yet to answer their
+# last frame callback, and how many went in all ("EARLY ALL").
+early_hides() {
+    awk '
+    /-> wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/ {
+        s = $0; sub(/.*wl_surface@/, "", s); sub(/\..*/, "", s)
+        c = $0; sub(/.*wl_callback@/, "", c); sub(/\).*/, "", c)
+        owner[c] = s; waiting[s] = c }
+    / wl_callback@[0-9]+\.done\(/ {
+        c = $0; sub(/.*wl_callback@/, "", c); sub(/\..*/, "", c)
+        if (c in owner) { delete waiting[owner[c]]; delete owner[c] } }
+    /-> wl_surface@[0-9]+\.destroy\(\)/ {
+        s = $0; sub(/.*wl_surface@/, "", s); sub(/\..*/, "", s)
+        hides++; if (s in waiting) early++; delete waiting[s] }
+    END { printf "%d %d\n", early, hides }' "$1"
+}
+
 # place NAME: "x,y" of the client area of the window called NAME, once the
 # window manager has put it there
 place() {

@@ -21,24 +21,6 @@ desktop=weston
 # kept.
 keep="$work/about.png"
 
-# early_hides: of the surfaces the protocol log shows destroyed, how many
-# went while the compositor had yet to answer their last frame callback, and
-# how many went in all ("EARLY ALL").
-early_hides() {
-    awk '
-    /-> wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/ {
-        s = $0; sub(/.*wl_surface@/, "", s); sub(/\..*/, "", s)
-        c = $0; sub(/.*wl_callback@/, "", c); sub(/\).*/, "", c)
-        owner[c] = s; waiting[s] = c }
-    / wl_callback@[0-9]+\.done\(/ {
-        c = $0; sub(/.*wl_callback@/, "", c); sub(/\..*/, "", c)
-        if (c in owner) { delete waiting[owner[c]]; delete owner[c] } }
-    /-> wl_surface@[0-9]+\.destroy\(\)/ {
-        s = $0; sub(/.*wl_surface@/, "", s); sub(/\..*/, "", s)
-        hides++; if (s in waiting) early++; delete waiting[s] }
-    END { printf "%d %d\n", early, hides }' "$work/game.log"
-}
-
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 unset DISPLAY WAYLAND_DISPLAY
 weston_start --backend=headless-backend.so
@@ -57,7 +39,7 @@ QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
 grep -q '^Totals: 5 passed, 0 failed' "$work/game.log" || fail "not every case passed on Wayland"
 
 step "every window hides only once the compositor has answered its last frame"
-set -- $(early_hides)
+set -- $(early_hides "$work/game.log")
 [ "$1" -eq 0 ] || fail "$1 of $2 surfaces destroyed before their last frame was answered"
 
 step "every window names the desktop file"
@@ -88,7 +70,7 @@ QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     timeout 60 "$hide_program" >"$work/game.log" 2>&1 || status=$?
 [ $status -eq 0 ] || fail "the hiding run ended with status $status"
 grep -q '^Totals: 3 passed, 0 failed, 0 skipped' "$work/game.log" || fail "the hiding case did not pass"
-set -- $(early_hides)
+set -- $(early_hides "$work/game.log")
 [ "$2" -ge 20 ] || fail "only $2 surfaces destroyed"
 [ "$1" -eq 0 ] || fail "$1 of $2 surfaces destroyed before their last frame was answered"
 passed
