@@ -3,6 +3,7 @@
 #include "datafiles.h"
 #include "datapath.h"
 #include "levelfile.h"
+#include "tunes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,7 +26,7 @@ QString Game::tuneFile() const
 bool Game::chooseLevel(int n)
 {
     m_levelNumber = n;
-    m_tuneName = datafiles::levelTuneName(n);
+    m_tuneName = tunes::levelName(n);
     return QFile::exists(resolveDataPath(datafiles::levelFile(n)));
 }
 

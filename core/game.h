@@ -32,8 +32,8 @@ public:
 
     // The level last chosen; 0 before any is chosen.
     int levelNumber() const { return m_levelNumber; }
-    // The chosen level's tune, "waterloo" for odd levels and "europe" for even
-    // ones; empty before a level is chosen.
+    // The chosen level's tune (tunes::levelName()); empty before a level is
+    // chosen.
     const QString &tuneName() const { return m_tuneName; }
     // The chosen level's tune file, as the game names it.
     QString tuneFile() const;
@@ -41,8 +41,6 @@ public:
     const Puzzle &puzzle() const { return m_puzzle; }
     // Steps and pushes made since start(); 0 at rest.
     int moveCount() const { return m_moveCount; }
-    // When the level was last started, by the game's clock; 0 before the first start.
-    qint64 startTime() const { return m_startTime; }
     // What the level clock shows, in milliseconds: the time since the level
     // started, which before the first start is the time of day. Negative when
     // the system clock was set back after the start.
@@ -74,7 +72,7 @@ signals:
     /* 0 <= c < BoardCols, 0 <= r < BoardRows */
     void cellChanged(int c, int r);
     // After a counted move, in this order: moved(outcome), then solved() when
-    // that push put the last box on a place.
+    // that push put the last box on a target.
     void moved(const wg::MoveOutcome &outcome);
     void solved();
 

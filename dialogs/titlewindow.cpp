@@ -1,5 +1,7 @@
 #include "titlewindow.h"
 
+#include "chooserkeys.h"
+#include "exitquestion.h"
 #include "exposed.h"
 #include "game.h"
 #include "help.h"
@@ -14,12 +16,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QSessionManager>
 
 namespace wg {
 
@@ -121,7 +120,7 @@ TitleWindow::TitleWindow(Game &game, MusicDirector &music, QWidget *parent)
     buildControls();
     buildMenu();
     keepPlace(this);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TitleWindow::commitData);
+    m_exitQuestion = new ExitQuestion(this);
 }
 
 void TitleWindow::buildControls()
@@ -274,30 +273,11 @@ void TitleWindow::keyPressEvent(QKeyEvent *event)
 
 void TitleWindow::chooseByKey(int key)
 {
-    constexpr int Row = 7; // numbers in a row of the chooser
-    const int n = m_framedLevel;
-    switch (key) {
-    case Qt::Key_Left:
-        frameLevel(n == 0 ? 1 : std::max(n - 1, 1));
-        break;
-    case Qt::Key_Right:
-        frameLevel(n == 0 ? 1 : std::min(n + 1, int(datafiles::LevelCount)));
-        break;
-    case Qt::Key_Up:
-        frameLevel(n == 0 ? 1 : n - Row >= 1 ? n - Row : n);
-        break;
-    case Qt::Key_Down:
-        frameLevel(n == 0 ? 1 : n + Row <= datafiles::LevelCount ? n + Row : n);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (n != 0)
-            openLevel(n);
-        break;
-    default:
-        break;
-    }
+    const ChooserStep step = chooserStep(m_framedLevel, key);
+    if (step.action == ChooserStep::Frame)
+        frameLevel(step.level);
+    else if (step.action == ChooserStep::Open)
+        openLevel(step.level);
 }
 
 void TitleWindow::frameLevel(int n)
@@ -369,70 +349,12 @@ void TitleWindow::comeBack()
 
 bool TitleWindow::confirmExit()
 {
-    // One question at a time: the box has no owner, so this window stays
-    // usable behind it, may cover it and could ask again. Asking again
-    // brings the pending question back in front, with the keyboard.
-    if (m_question) {
-        m_question->raise();
-        m_question->activateWindow();
-        return false;
-    }
-    QApplication::beep();
-    QMessageBox question(QMessageBox::NoIcon, QStringLiteral("Выход из программы"),
-                         QStringLiteral("Вы уверены, что хотите покинуть игру?"),
-                         QMessageBox::Ok | QMessageBox::Cancel);
-    question.setDefaultButton(QMessageBox::Ok);
-    fitCaption(question);
-    question.setWindowModality(Qt::NonModal);
-    keepCentred(&question);
-    m_question = &question;
-    QEventLoop loop;
-    connect(&question, &QMessageBox::finished, &loop, &QEventLoop::quit);
-    question.show();
-    question.activateWindow();
-    loop.exec();
-    m_question = nullptr;
-    return question.clickedButton() == question.button(QMessageBox::Ok);
+    return m_exitQuestion->ask();
 }
 
 void TitleWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_confirmedExit) {
-        event->accept();
-        QCoreApplication::quit();
-        return;
-    }
-    event->ignore();
-    // Asked once this close has returned: Qt drops every close asked for
-    // while one is under way, and the next (Esc, the menu, the close box)
-    // must come here to bring a pending question back.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            guarded([this] {
-                if (confirmExit()) {
-                    m_confirmedExit = true;
-                    close();
-                }
-            });
-        },
-        Qt::QueuedConnection);
-}
-
-void TitleWindow::commitData(QSessionManager &manager)
-{
-    // Log-out or shut-down: the same question; Cancel refuses it.
-    if (!manager.allowsInteraction())
-        return;
-    bool confirmed = false;
-    guarded([&] { confirmed = confirmExit(); });
-    manager.release();
-    if (!confirmed) {
-        manager.cancel();
-        return;
-    }
-    m_confirmedExit = true;
-    close();
+    m_exitQuestion->closing(event);
 }
 
 } // namespace wg

@@ -100,7 +100,7 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
     // when it is minimised. Fixed size, no maximise or minimise box.
     : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_game(game), m_music(music)
+      m_game(game), m_music(music), m_flow(game, *this)
 {
     setWindowTitle(QStringLiteral("Игра"));
     setFixedSize(711, 418);
@@ -115,11 +115,6 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
             QDir::setCurrent(m_dataFolder);
     });
     buildControls();
-
-    connect(&game, &Game::cellChanged, m_boardView, &BoardView::updateCell);
-    connect(&game, &Game::moveCountChanged, this, &GameWindow::showMoveCount);
-    connect(&game, &Game::moved, this, &GameWindow::showMove);
-    connectGuarded(&game, &Game::solved, this, &GameWindow::finishSolvedLevel);
 
     // The clock ticks from the start of the run; until the first level it
     // shows the time of day, on a hidden window.
@@ -185,42 +180,17 @@ void GameWindow::showEvent(QShowEvent *event)
     // draws the first buffer under it (startLevel() sets it again, as every
     // restart does).
     if (!event->spontaneous())
-        setWindowTitle(levelCaption());
+        setWindowTitle(m_flow.caption());
     // Once per opening, as soon as the window is on screen (so a report shows
     // over it) and before it takes input; not when it merely comes back from
     // being minimised.
     if (!event->spontaneous())
-        whenExposed(this, [this] { startLevel(); });
-}
-
-void GameWindow::startLevel()
-{
-    emit levelStarting();
-    if (!m_clockTimer.isActive()) // a running clock keeps its one-second beat
-        m_clockTimer.start();
-    m_game.start();
-    setWindowTitle(levelCaption());
-    m_boardView->setAccessibleName(QStringLiteral("Поле уровня %1").arg(m_game.levelNumber()));
-    // No sound card, no soundfont: the level is played in silence.
-    guarded([this] { m_music.levelStarted(m_game.tuneFile()); });
-    try {
-        m_game.loadLevel();
-    } catch (const Failure &failure) {
-        // No other level may be played under this one's caption: back to the chooser.
-        reportFailure(failure.text());
-        close();
-    }
-}
-
-QString GameWindow::levelCaption() const
-{
-    return QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber());
+        whenExposed(this, [this] { m_flow.start(); });
 }
 
 void GameWindow::restartLevel()
 {
-    QApplication::beep();
-    startLevel();
+    m_flow.restart();
 }
 
 void GameWindow::minimizeGame()
@@ -230,7 +200,7 @@ void GameWindow::minimizeGame()
 
 void GameWindow::movePlayer(Direction direction)
 {
-    m_game.move(direction);
+    m_flow.move(direction);
 }
 
 void GameWindow::keyPressEvent(QKeyEvent *event)
@@ -264,33 +234,6 @@ void GameWindow::keyPressEvent(QKeyEvent *event)
     });
 }
 
-void GameWindow::showMove(const MoveOutcome &outcome)
-{
-    m_boardView->updateCell(outcome.fromColumn, outcome.fromRow);
-    m_boardView->updateCell(outcome.toColumn, outcome.toRow);
-    if (outcome.result != MoveResult::Stepped)
-        m_boardView->updateCell(outcome.boxColumn, outcome.boxRow);
-}
-
-void GameWindow::finishSolvedLevel()
-{
-    m_clockTimer.stop(); // the time shown stays
-    m_music.levelSolved();
-    QMessageBox notice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"),
-                       QMessageBox::Ok);
-    fitCaption(notice);
-    // Kept above the level, but centred on the screen, not on the level.
-    setOwner(&notice, this);
-    keepCentred(&notice);
-    notice.exec();
-    close();
-}
-
-void GameWindow::showMoveCount(int count)
-{
-    showValue(m_moveCountLabel, m_moveCountCaption, QString::number(count));
-}
-
 void GameWindow::showClock()
 {
     showValue(m_clockLabel, m_clockCaption, clockFormat().format(m_game.elapsedMs()));
@@ -301,15 +244,86 @@ void GameWindow::done(int result)
     // The window closes even when the title tune cannot be opened: that is
     // reported, but a game window that could never be closed again would be
     // worse.
-    guarded([this] { returnToTitle(); });
+    m_flow.leave();
     QDialog::done(result);
 }
 
-void GameWindow::returnToTitle()
+void GameWindow::hideTitle()
+{
+    emit levelStarting();
+}
+
+void GameWindow::showTitle()
 {
     emit closed();
-    showMoveCount(0);
+}
+
+void GameWindow::startClock()
+{
+    if (!m_clockTimer.isActive()) // a running clock keeps its one-second beat
+        m_clockTimer.start();
+}
+
+void GameWindow::stopClock()
+{
+    m_clockTimer.stop();
+}
+
+void GameWindow::showCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    m_boardView->setAccessibleName(QStringLiteral("Поле уровня %1").arg(m_game.levelNumber()));
+}
+
+void GameWindow::showMoveCount(int count)
+{
+    showValue(m_moveCountLabel, m_moveCountCaption, QString::number(count));
+}
+
+void GameWindow::redrawCell(int c, int r)
+{
+    m_boardView->updateCell(c, r);
+}
+
+void GameWindow::playLevelTune(const QString &tuneFile)
+{
+    m_music.levelStarted(tuneFile);
+}
+
+void GameWindow::playTitleTune()
+{
     m_music.levelLeft();
+}
+
+void GameWindow::playMoveSound(const MoveOutcome &outcome)
+{
+    m_music.playMoveSound(outcome);
+}
+
+void GameWindow::playSolved()
+{
+    m_music.levelSolved();
+}
+
+void GameWindow::showSolvedNotice()
+{
+    // Kept above the level, but centred on the screen, not on the level.
+    showNotice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"), this);
+}
+
+void GameWindow::beep()
+{
+    QApplication::beep();
+}
+
+void GameWindow::closeLevel()
+{
+    close();
+}
+
+void GameWindow::report(const QString &failureText)
+{
+    reportFailure(failureText);
 }
 
 } // namespace wg

@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "help.h"
 #include "settings.h"
+#include "tunes.h"
 
 #include <QColor>
 #include <QDir>
@@ -423,9 +424,9 @@ void TestAssets::tunes_data()
 {
     QTest::addColumn<QString>("name"); // as the game names it
     namespace files = wg::datafiles;
-    QTest::newRow("title tune") << files::titleTune();
-    QTest::newRow("odd levels") << files::tuneFile(files::levelTuneName(1));
-    QTest::newRow("even levels") << files::tuneFile(files::levelTuneName(2));
+    QTest::newRow("title tune") << wg::tunes::titleFile();
+    QTest::newRow("odd levels") << wg::tunes::levelFile(1);
+    QTest::newRow("even levels") << wg::tunes::levelFile(2);
 }
 
 void TestAssets::tunes()
@@ -569,9 +570,9 @@ void TestAssets::namesTheGameUses_data()
     for (const wg::TileSetInfo &set : wg::TileSets)
         QTest::addRow("tile strip %s", qPrintable(set.number.toString()))
             << files::tileStripFile(set.number.toString());
-    QTest::newRow("title tune") << files::titleTune();
-    QTest::newRow("odd level tune") << files::tuneFile(files::levelTuneName(1));
-    QTest::newRow("even level tune") << files::tuneFile(files::levelTuneName(2));
+    QTest::newRow("title tune") << wg::tunes::titleFile();
+    QTest::newRow("odd level tune") << wg::tunes::levelFile(1);
+    QTest::newRow("even level tune") << wg::tunes::levelFile(2);
     QTest::newRow("step") << files::stepSound();
     QTest::newRow("push") << files::pushSound();
     QTest::newRow("solved") << files::solvedSound();

@@ -31,7 +31,7 @@ using namespace program_fixture;
 
 namespace {
 
-const QString TitleTune = wg::datafiles::titleTune();
+const QString TitleTune = wg::tunes::titleFile();
 
 // What the player saw in one stretch of play.
 struct Seen {

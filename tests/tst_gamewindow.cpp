@@ -12,6 +12,7 @@
 #include "report.h"
 #include "settings.h"
 #include "tileset.h"
+#include "tunes.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -186,7 +187,6 @@ void TestGameWindow::init()
     m_music = std::make_unique<wg::MediaPlayer>(m_audio);
     m_sounds.played.clear();
     m_director = std::make_unique<wg::MusicDirector>(*m_settings, *m_music, m_sounds);
-    connect(m_game.get(), &wg::Game::moved, m_director.get(), &wg::MusicDirector::playMoveSound);
     m_window = std::make_unique<wg::GameWindow>(*m_game, *m_tiles, *m_director);
     m_window->setDataFolder(m_dir.path());
     connect(m_window.get(), &wg::GameWindow::levelStarting, &m_title, &QWidget::hide);
@@ -359,7 +359,7 @@ void TestGameWindow::escapeCloses()
     // The title tune is missing here: reported, and the window closed all the same.
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().icon, QMessageBox::Critical);
-    QCOMPARE(m_music->fileName(), wg::datafiles::titleTune());
+    QCOMPARE(m_music->fileName(), wg::tunes::titleFile());
 }
 
 void TestGameWindow::solvedNotice_data()

@@ -168,7 +168,7 @@ void TestProgram::firstStartWritesTheSetOnly()
     QVERIFY(QDir::setCurrent(m_config.path()));
     game().grab();
     QCOMPARE(QDir::currentPath(), dataFolder);
-    QCOMPARE(music().fileName(), wg::datafiles::titleTune());
+    QCOMPARE(music().fileName(), wg::tunes::titleFile());
     QVERIFY(music().isPlaying());
 }
 
@@ -208,7 +208,7 @@ void TestProgram::typicalLevel()
     QVERIFY(!game().isVisible());
     QVERIFY(title().isVisible());
     QCOMPARE(levelNumbersShown(title()), wg::datafiles::LevelCount); // the chooser stays
-    QCOMPARE(music().fileName(), wg::datafiles::titleTune());
+    QCOMPARE(music().fileName(), wg::tunes::titleFile());
     QVERIFY(music().isPlaying());
     QCOMPARE(m_windows->game().levelNumber(), 1);
 }
