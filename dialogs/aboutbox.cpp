@@ -38,9 +38,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     // window on X11 without a compositor only; elsewhere (Wayland, an X11
     // compositor) it only limits where the window takes input.
     setAttribute(Qt::WA_TranslucentBackground);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, color::Green);
-    setPalette(pal);
+    setPaletteColor(this, QPalette::Window, color::Green);
 
     addLine(this, QStringLiteral("Win Gruzon"), QRect(92, 28, 155, 29), color::Lime, 24);
     addLine(this, QStringLiteral("version " WG_VERSION), QRect(124, 52, 98, 20), color::Lime, 16);

@@ -20,25 +20,6 @@
 
 namespace wg {
 
-namespace {
-
-QFrame *bevel(QWidget *parent, const QRect &rect, QFrame::Shadow shadow)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFrameStyle(QFrame::Panel | shadow);
-    frame->setGeometry(rect);
-    return frame;
-}
-
-void colour(QWidget *w, QPalette::ColorRole role, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(role, c);
-    w->setPalette(pal);
-}
-
-} // namespace
-
 OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MusicDirector &music,
                              QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -49,7 +30,7 @@ OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MusicDirector &
     setWindowIcon(QIcon(QStringLiteral(":/options_icon.png")));
     setFixedSize(223, 314);
     setAutoFillBackground(true);
-    colour(this, QPalette::Window, Qt::black);
+    setPaletteColor(this, QPalette::Window, Qt::black);
     buildControls();
     keepPlace(this);
 
@@ -70,13 +51,13 @@ void OptionsWindow::showSettings()
 
 void OptionsWindow::buildControls()
 {
-    bevel(this, QRect(8, 8, 209, 209), QFrame::Raised);
-    bevel(this, QRect(16, 16, 193, 193), QFrame::Sunken);
+    bevel(this, QRect(8, 8, 209, 209), QFrame::Panel | QFrame::Raised);
+    bevel(this, QRect(16, 16, 193, 193), QFrame::Panel | QFrame::Sunken);
 
     auto *tileSetGroup = new QGroupBox(QStringLiteral("Набор рисунков"), this);
     tileSetGroup->setGeometry(24, 24, 177, 89);
     tileSetGroup->setFont(classicFont(11));
-    colour(tileSetGroup, QPalette::WindowText, color::Fuchsia);
+    setPaletteColor(tileSetGroup, QPalette::WindowText, color::Fuchsia);
     m_tileSetButtons = new QButtonGroup(this);
     auto *column = new QVBoxLayout(tileSetGroup);
     column->setContentsMargins(8, 4, 4, 4);
@@ -84,7 +65,7 @@ void OptionsWindow::buildControls()
     for (int i = 0; i < int(TileSets.size()); ++i) {
         auto *item = new QRadioButton(TileSets[i].caption.toString(), tileSetGroup);
         item->setFont(classicFont(11));
-        colour(item, QPalette::WindowText, color::Fuchsia);
+        setPaletteColor(item, QPalette::WindowText, color::Fuchsia);
         m_tileSetButtons->addButton(item, i);
         column->addWidget(item);
     }
@@ -102,13 +83,13 @@ void OptionsWindow::buildControls()
     preview(112, 128, QStringLiteral("Ящик"));
     preview(32, 128, QStringLiteral("Место"));
 
-    bevel(this, QRect(16, 224, 193, 49), QFrame::Raised);
-    bevel(this, QRect(24, 232, 177, 33), QFrame::Sunken);
+    bevel(this, QRect(16, 224, 193, 49), QFrame::Panel | QFrame::Raised);
+    bevel(this, QRect(24, 232, 177, 33), QFrame::Panel | QFrame::Sunken);
     const auto checkBox = [this](const QString &text, const QRect &rect) {
         auto *box = new QCheckBox(text, this);
         box->setGeometry(rect);
         box->setFont(classicFont(11));
-        colour(box, QPalette::WindowText, color::Aqua);
+        setPaletteColor(box, QPalette::WindowText, color::Aqua);
         box->setChecked(true);
         return box;
     };
@@ -118,7 +99,7 @@ void OptionsWindow::buildControls()
     auto *closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setGeometry(72, 281, 75, 25);
     closeButton->setFont(classicFont(11));
-    colour(closeButton, QPalette::ButtonText, color::Navy);
+    setPaletteColor(closeButton, QPalette::ButtonText, color::Navy);
     // No default button: Enter on a tile set must not close the window.
     closeButton->setAutoDefault(false);
 

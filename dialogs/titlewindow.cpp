@@ -132,9 +132,7 @@ void TitleWindow::buildControls()
     m_client = new ClientArea(this, [this] { showLevels(); });
     m_client->setFixedSize(titleLayout::ClientWidth, titleLayout::ClientHeight);
     m_client->setAutoFillBackground(true);
-    QPalette pal = m_client->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    m_client->setPalette(pal);
+    setPaletteColor(m_client, QPalette::Window, Qt::black);
     setCentralWidget(m_client);
     // The client area holds the keyboard, passing every key on to the window.
     // A menu used by keys gives the keyboard back to the widget that had it,
@@ -174,10 +172,8 @@ void TitleWindow::buildControls()
         label->setFont(classicFont(24));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAutoFillBackground(true);
-        QPalette lp = label->palette();
-        lp.setColor(QPalette::Window, color::Navy);
-        lp.setColor(QPalette::WindowText, color::Red);
-        label->setPalette(lp);
+        setPaletteColor(label, QPalette::Window, color::Navy);
+        setPaletteColor(label, QPalette::WindowText, color::Red);
         label->setCursor(hand);
         label->setAccessibleName(QStringLiteral("Уровень %1").arg(n));
         label->hide();
@@ -190,9 +186,7 @@ void TitleWindow::buildControls()
     m_levelFrame->setObjectName(QStringLiteral("levelFrame"));
     m_levelFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_levelFrame->setLineWidth(2);
-    QPalette fp = m_levelFrame->palette();
-    fp.setColor(QPalette::WindowText, color::Yellow);
-    m_levelFrame->setPalette(fp);
+    setPaletteColor(m_levelFrame, QPalette::WindowText, color::Yellow);
     m_levelFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_levelFrame->hide();
 

@@ -51,16 +51,6 @@ QToolButton *pictureButton(QWidget *parent, const char *name, int x, int y, cons
     return button;
 }
 
-QFrame *bevel(QWidget *parent, const QRect &rect, int shape)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFrameStyle(shape);
-    frame->setGeometry(rect);
-    frame->setFocusPolicy(Qt::NoFocus);
-    frame->lower();
-    return frame;
-}
-
 // Shows `text` in the label `value` under `caption`; a screen reader reads the
 // two as one: «Число ходов: 2».
 void showValue(QLabel *value, const QLabel *caption, const QString &text)

@@ -110,6 +110,15 @@ void minimizeWindow(QWidget *window);
 void handActivationToModalWindows();
 inline constexpr int ModalActivationWait = 300;
 
+// The top-level `window` takes input while any modal window of the program
+// is open, as a separate program's window would: once a modal window blocks
+// it (as Qt decides, rules::blockedByModal()), it names that window as its
+// transient parent, which puts it in the modal window's family for Qt, and
+// Qt unblocks it at once. The window system learns of the new owner at the
+// window's next showing. A modal window that `window` owns itself (a report
+// over it) keeps blocking it.
+void followModalWindows(QWidget *window);
+
 // After a change of `window`'s state: a top-level window of fixed size that
 // was maximised or made full screen goes back to its normal state. Where the
 // compositor draws no title bars (Wayland without server-side decorations),
