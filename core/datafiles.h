@@ -59,7 +59,7 @@ inline QString helpFile()
     return QStringLiteral(".\\Help\\Gruzbox.hlp");
 }
 
-// The settings file: a bare name, placed in the user's configuration folder.
+// The settings file: a bare name, kept in the user's configuration folder.
 inline QString settingsFile()
 {
     return QLatin1StringView(gamefacts::SettingsFile);

@@ -11,7 +11,7 @@ class Game;
 
 // What a level's flow asks of the program around it: the windows, the level
 // clock, the music and the sounds. The game window stands for it; tests put a
-// recording of their own in its place. Only the two tunes may throw Failure.
+// recording of their own instead. Only the two tunes may throw Failure.
 class LevelStage {
 public:
     virtual ~LevelStage() = default;

@@ -13,13 +13,13 @@ namespace wg {
 namespace {
 
 // A label sized to its text, filling its rectangle with the window's green,
-// centred across the design rectangle `place` at its top.
-void addLine(QWidget *box, const QString &text, const QRect &place, const QColor &textColor,
+// centred across the design rectangle `design` at its top.
+void addLine(QWidget *box, const QString &text, const QRect &design, const QColor &textColor,
              int pixelSize)
 {
-    QLabel *label = placeLabel(box, text, 0, place.top(), textColor, pixelSize);
+    QLabel *label = labelAt(box, text, 0, design.top(), textColor, pixelSize);
     label->setAutoFillBackground(true);
-    label->move(place.center().x() - (label->width() - 1) / 2, place.top());
+    label->move(design.center().x() - (label->width() - 1) / 2, design.top());
 }
 
 } // namespace

@@ -20,6 +20,17 @@
 
 namespace wg {
 
+namespace {
+
+// The tile sets' items, in the rows of TileSets.
+constexpr std::array<QStringView, TileSets.size()> TileSetCaptions{
+    u"Стандартный набор",
+    u"\"Последний пират\"",
+    u"\"Military Style\"",
+};
+
+} // namespace
+
 OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MusicDirector &music,
                              QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -63,7 +74,7 @@ void OptionsWindow::buildControls()
     column->setContentsMargins(8, 4, 4, 4);
     column->setSpacing(0);
     for (int i = 0; i < int(TileSets.size()); ++i) {
-        auto *item = new QRadioButton(TileSets[i].caption.toString(), tileSetGroup);
+        auto *item = new QRadioButton(TileSetCaptions[size_t(i)].toString(), tileSetGroup);
         item->setFont(classicFont(11));
         setPaletteColor(item, QPalette::WindowText, color::Fuchsia);
         m_tileSetButtons->addButton(item, i);
@@ -74,7 +85,7 @@ void OptionsWindow::buildControls()
     const auto preview = [this](int x, int y, const QString &caption) {
         auto *image = new QLabel(this);
         image->setGeometry(x, y, TileSize, TileSize);
-        placeLabel(this, caption, x + 24, y, color::Red, 13);
+        labelAt(this, caption, x + 24, y, color::Red, 13);
         m_tilePreviews.append(image);
     };
     preview(32, 176, QStringLiteral("Стена"));
@@ -119,7 +130,7 @@ void OptionsWindow::buildControls()
 
 void OptionsWindow::chooseTileSet(int index)
 {
-    const QString set = TileSets.at(index).number.toString();
+    const QString set = TileSets.at(size_t(index)).toString();
     // Stored before its strip loads. A refused write is reported first, and
     // the set chosen still shows for this run.
     guarded([&] { m_settings.setTileSet(set); });

@@ -36,11 +36,11 @@ public:
         setText(QString::number(n));
     }
 
-    // The keyboard's place in the chooser: the number framed. For a screen
+    // The keyboard's frame in the chooser stands on this number. For a screen
     // reader the number then has the focus, while the keys stay with the
     // client area (see buildControls()).
-    bool isKeyboardPlace() const { return m_keyboardPlace; }
-    void setKeyboardPlace(bool place) { m_keyboardPlace = place; }
+    bool isFramed() const { return m_framed; }
+    void setFramed(bool framed) { m_framed = framed; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -53,11 +53,11 @@ protected:
 private:
     int m_level;
     std::function<void(int)> m_onClick;
-    bool m_keyboardPlace = false;
+    bool m_framed = false;
 };
 
 // A level number as a screen reader reads it: its name, and, while it is the
-// keyboard's place, focused and selected. The client area, which holds the
+// keyboard's frame stands on it, focused and selected. The client area, which holds the
 // keys, keeps its own focus, so a screen reader that comes back to the window
 // hears the chooser.
 class AccessibleLevel : public QAccessibleWidget {
@@ -69,11 +69,11 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         const auto *label = static_cast<const LevelLabel *>(widget());
-        const bool place = label->isKeyboardPlace() && label->parentWidget()->hasFocus();
+        const bool framed = label->isFramed() && label->parentWidget()->hasFocus();
         state.focusable = true;
-        state.focused = place;
+        state.focused = framed;
         state.selectable = true;
-        state.selected = place;
+        state.selected = framed;
         return state;
     }
 };
@@ -150,8 +150,8 @@ void TitleWindow::buildControls()
     logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
     logo->setAccessibleName(QStringLiteral("Win Gruzon"));
 
-    m_creditLabel = placeLabel(m_client, QStringLiteral("© 2026 Команда Win Gruzon"), 32, 48,
-                               color::Red, 11, QSize(185, 13));
+    m_creditLabel = labelAt(m_client, QStringLiteral("© 2026 Команда Win Gruzon"), 32, 48,
+                            color::Red, 11, QSize(185, 13));
     m_creditLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     m_splash = new QLabel(m_client);
@@ -180,7 +180,7 @@ void TitleWindow::buildControls()
         m_levelLabels[n - 1] = label;
     }
 
-    // The keyboard's place in the chooser: a frame over one number, which
+    // The keyboard's frame in the chooser: over one number, which
     // lets clicks through to it.
     m_levelFrame = new QFrame(m_client);
     m_levelFrame->setObjectName(QStringLiteral("levelFrame"));
@@ -190,8 +190,8 @@ void TitleWindow::buildControls()
     m_levelFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_levelFrame->hide();
 
-    m_invitation = placeLabel(m_client, QStringLiteral("Нажмите любую кнопку ! [F1] - справка"), 45,
-                              181, color::Aqua, 11, QSize(169, 32), true);
+    m_invitation = labelAt(m_client, QStringLiteral("Нажмите любую кнопку ! [F1] - справка"), 45,
+                           181, color::Aqua, 11, QSize(169, 32), true);
     m_invitation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
@@ -278,13 +278,13 @@ void TitleWindow::frameLevel(int n)
 {
     if (m_framedLevel != 0 && m_framedLevel != n) {
         auto *left = static_cast<LevelLabel *>(m_levelLabels.at(m_framedLevel - 1));
-        left->setKeyboardPlace(false);
+        left->setFramed(false);
         QAccessibleEvent unselected(left, QAccessible::Selection);
         QAccessible::updateAccessibility(&unselected);
     }
     m_framedLevel = n;
     auto *label = static_cast<LevelLabel *>(m_levelLabels.at(n - 1));
-    label->setKeyboardPlace(true);
+    label->setFramed(true);
     m_levelFrame->setGeometry(label->geometry());
     m_levelFrame->raise();
     m_levelFrame->show();

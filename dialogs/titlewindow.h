@@ -18,7 +18,7 @@ class MusicDirector;
 // The main window: a title screen that a key press or a click on its
 // background turns into the level chooser, for the rest of the run. A click
 // on a level number chooses that level in the game; the menu asks for the
-// options, the about box, the help and minimising. Closing it ends the
+// options, the about box, the help and minimizing. Closing it ends the
 // program, after the player confirms.
 //
 // Its controls by object name: "level<n>" the number of level n, "levelFrame"
@@ -49,7 +49,7 @@ public slots:
     // Chooses level n in the game; levelChosen follows when its file exists.
     void openLevel(int n);
     void minimizeGame();
-    // Back after a level or the about box: shown, not minimised, in front and
+    // Back after a level or the about box: shown, not minimized, in front and
     // active, whatever happened to the window before it hid.
     void comeBack();
 

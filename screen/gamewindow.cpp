@@ -87,7 +87,7 @@ QRect GameWindow::clockLabelRect(const ClockFormat &format, const QFont &font)
 
 GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, QWidget *parent)
     // A window of its own, not a dialog: a task bar lists it and brings it back
-    // when it is minimised. Fixed size, no maximise or minimise box.
+    // when it is minimized. Fixed size, no maximise or minimize box.
     : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_game(game), m_music(music), m_flow(game, *this)
@@ -118,15 +118,15 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
 void GameWindow::buildControls()
 {
     bevel(this, QRect(616, 8, 93, 401), QFrame::Box | QFrame::Raised);
-    m_moveCountCaption = placeLabel(this, QStringLiteral("Число ходов:"), 624, 24, color::Navy);
+    m_moveCountCaption = labelAt(this, QStringLiteral("Число ходов:"), 624, 24, color::Navy);
     bevel(this, QRect(637, 45, 50, 19), QFrame::Panel | QFrame::Raised);
-    m_moveCountLabel = placeLabel(this, QString(), 639, 48, color::Navy, 11, QSize(45, 13));
+    m_moveCountLabel = labelAt(this, QString(), 639, 48, color::Navy, 11, QSize(45, 13));
     m_moveCountLabel->setObjectName(QStringLiteral("moveCountLabel"));
     m_moveCountLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     showMoveCount(0);
 
-    m_clockCaption = placeLabel(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
-    m_clockLabel = placeLabel(this, QString(), 0, 0, color::Navy, 11, QSize(1, 1));
+    m_clockCaption = labelAt(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
+    m_clockLabel = labelAt(this, QString(), 0, 0, color::Navy, 11, QSize(1, 1));
     m_clockLabel->setObjectName(QStringLiteral("clockLabel"));
     const QRect clock = clockLabelRect(clockFormat(), m_clockLabel->font());
     m_clockLabel->setGeometry(clock);
@@ -149,18 +149,18 @@ void GameWindow::buildControls()
     onClick(pictureButton(this, "rightButton", 672, 192, QStringLiteral("arrow_right"),
                           QStringLiteral("Вправо")),
             [this] { movePlayer(DirRight); });
-    placeLabel(this, QStringLiteral("  Движение (клавиатура)"), 624, 224, color::Purple, 11,
-               QSize(81, 33), true);
+    labelAt(this, QStringLiteral("  Движение (клавиатура)"), 624, 224, color::Purple, 11,
+            QSize(81, 33), true);
     const QString restart = QStringLiteral("Начать уровень с начала");
     onClick(
         pictureButton(this, "restartButton", 649, 272, QStringLiteral("restart"), restart, restart),
         [this] { restartLevel(); });
-    placeLabel(this, QStringLiteral("Заново    [F12]"), 639, 304, color::Purple, 11, QSize(48, 26),
-               true);
+    labelAt(this, QStringLiteral("Заново    [F12]"), 639, 304, color::Purple, 11, QSize(48, 26),
+            true);
     onClick(pictureButton(this, "minimizeButton", 650, 342, QStringLiteral("minimize"),
                           QStringLiteral("Свернуть"), QStringLiteral("Минимизировать приложение")),
             [this] { minimizeGame(); });
-    placeLabel(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
+    labelAt(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
 }
 
 void GameWindow::showEvent(QShowEvent *event)
@@ -173,7 +173,7 @@ void GameWindow::showEvent(QShowEvent *event)
         setWindowTitle(m_flow.caption());
     // Once per opening, as soon as the window is on screen (so a report shows
     // over it) and before it takes input; not when it merely comes back from
-    // being minimised.
+    // being minimized.
     if (!event->spontaneous())
         whenExposed(this, [this] { m_flow.start(); });
 }

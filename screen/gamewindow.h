@@ -53,7 +53,7 @@ signals:
 public slots:
     // Starts the chosen level afresh, with a beep, as F12 does.
     void restartLevel();
-    // Minimises the game; a task bar or the window manager brings it back.
+    // Minimizes the game; a task bar or the window manager brings it back.
     void minimizeGame();
     // Moves the player; one of Directions.
     void movePlayer(wg::Direction direction);

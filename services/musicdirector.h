@@ -33,7 +33,7 @@ public:
     // A level starts or restarts: its tune (a file name as the game writes it)
     // is opened and played only when music is on.
     void levelStarted(const QString &tuneFile);
-    // The last box is placed: silence, then the solved sound.
+    // The last box is on its target: silence, then the solved sound.
     void levelSolved();
     // Music switched in the options: on opens the tune the player already
     // holds and plays it, off closes it. Called before the new value is stored.

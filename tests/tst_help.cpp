@@ -593,7 +593,7 @@ void TestHelp::damagedFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("contents"); // topic titles listed; none: help unavailable
-    QTest::addColumn<QString>("where");        // the fault's place, as the viewer names it
+    QTest::addColumn<QString>("where");        // where the fault is, as the viewer names it
 
     const QByteArray doc(ViewerDoc);
     QTest::newRow("cut inside the third topic")

@@ -259,7 +259,7 @@ void TestShell::fixedWindowsStayNormal_data()
         << true << Qt::WindowMaximized << Qt::WindowStates(Qt::WindowNoState);
     QTest::newRow("fixed, full screen")
         << true << Qt::WindowFullScreen << Qt::WindowStates(Qt::WindowNoState);
-    QTest::newRow("fixed, minimised")
+    QTest::newRow("fixed, minimized")
         << true << Qt::WindowMinimized << Qt::WindowStates(Qt::WindowMinimized);
     QTest::newRow("resizable, maximised")
         << false << Qt::WindowMaximized << Qt::WindowStates(Qt::WindowMaximized);

@@ -224,7 +224,7 @@ void TestWindowRules::motifFunctions_data()
     QTest::addColumn<uint32_t>("functions");
     QTest::addColumn<bool>("allow");
     QTest::addColumn<uint32_t>("result");
-    // What Qt writes for the title and game windows: fixed size, no minimise
+    // What Qt writes for the title and game windows: fixed size, no minimize
     // or maximise button.
     const uint32_t qts = Move | Close;
     QTest::newRow("allowed for the request: move and close stay")

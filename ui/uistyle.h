@@ -1,7 +1,7 @@
 #pragma once
 
 // The look the windows share: bold "MS Sans Serif" (or the system's sans
-// serif where that font is missing) at pixel sizes, coloured labels and
+// serif where that font is missing) at pixel sizes, colored labels and
 // bevels at the design positions, which are pixels at 96 dpi.
 
 #include <QColor>
@@ -57,9 +57,8 @@ inline QFrame *bevel(QWidget *parent, const QRect &rect, int style)
 
 // A label at (x, y) in its parent, in `textColor`; sized to its text unless
 // a size is given. A label with a size and `wrap` breaks its text into lines.
-inline QLabel *placeLabel(QWidget *parent, const QString &text, int x, int y,
-                          const QColor &textColor, int pixelSize = 11, QSize size = {},
-                          bool wrap = false)
+inline QLabel *labelAt(QWidget *parent, const QString &text, int x, int y, const QColor &textColor,
+                       int pixelSize = 11, QSize size = {}, bool wrap = false)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(classicFont(pixelSize));

@@ -50,8 +50,8 @@ namespace wg {
 // the X server had it when the window last hid (or where the game itself
 // asked for it), so it neither creeps by the window manager's frame nor
 // forgets where the player dragged it. A window that comes back from being
-// minimised stays where the window manager keeps it. Every showing maps the
-// window normal, also after it was minimised and restored before it hid.
+// minimized stays where the window manager keeps it. Every showing maps the
+// window normal, also after it was minimized and restored before it hid.
 //
 // The corner asked for as a window maps is the one the window manager will
 // put the client at, as learnt from the program's first window; a window
@@ -88,10 +88,10 @@ void setOwner(QWidget *window, QWidget *owner);
 // (X11), as keepPlace().
 void keepCentred(QWidget *window);
 
-// «Свернуть»: minimises the top-level `window` on every window manager
-// that can, though its frame shows no minimise button and the window manager
-// is told, at rest, that it cannot be minimised (the window's Motif hints):
-// the minimise function is allowed for this request only, and taken out
+// «Свернуть»: minimizes the top-level `window` on every window manager
+// that can, though its frame shows no minimize button and the window manager
+// is told, at rest, that it cannot be minimized (the window's Motif hints):
+// the minimize function is allowed for this request only, and taken out
 // again once the window is back or the request was refused. A refused
 // request (weston's X window manager, no window manager) leaves the window
 // shown, normal and where it was.
