@@ -34,7 +34,6 @@ void Game::start()
 {
     m_startTime = m_clock();
     m_moveCount = 0;
-    emit moveCountChanged(m_moveCount);
 }
 
 void Game::loadLevel()
@@ -45,12 +44,8 @@ void Game::loadLevel()
 MoveOutcome Game::move(Direction direction)
 {
     const MoveOutcome outcome = tryMove(m_puzzle, direction);
-    if (outcome.result == MoveResult::Nothing)
-        return outcome;
-    emit moveCountChanged(++m_moveCount);
-    emit moved(outcome);
-    if (outcome.result == MoveResult::Solved)
-        emit solved();
+    if (outcome.result != MoveResult::Nothing)
+        ++m_moveCount;
     return outcome;
 }
 
