@@ -56,10 +56,10 @@ private:
     bool m_framed = false;
 };
 
-// A level number as a screen reader reads it: its name, and, while it is the
-// keyboard's frame stands on it, focused and selected. The client area, which holds the
-// keys, keeps its own focus, so a screen reader that comes back to the window
-// hears the chooser.
+// A level number as a screen reader reads it: its name, and, while the
+// keyboard's frame stands on it, focused and selected. The client area, which
+// holds the keys, keeps its own focus, so a screen reader that comes back to
+// the window hears the chooser.
 class AccessibleLevel : public QAccessibleWidget {
 public:
     explicit AccessibleLevel(LevelLabel *label) : QAccessibleWidget(label, QAccessible::StaticText)
@@ -180,8 +180,8 @@ void TitleWindow::buildControls()
         m_levelLabels[n - 1] = label;
     }
 
-    // The keyboard's frame in the chooser: over one number, which
-    // lets clicks through to it.
+    // The keyboard's frame in the chooser: over one number, and it lets
+    // clicks through to it.
     m_levelFrame = new QFrame(m_client);
     m_levelFrame->setObjectName(QStringLiteral("levelFrame"));
     m_levelFrame->setFrameStyle(QFrame::Box | QFrame::Plain);

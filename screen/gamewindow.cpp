@@ -87,7 +87,7 @@ QRect GameWindow::clockLabelRect(const ClockFormat &format, const QFont &font)
 
 GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, QWidget *parent)
     // A window of its own, not a dialog: a task bar lists it and brings it back
-    // when it is minimized. Fixed size, no maximise or minimize box.
+    // when it is minimized. Fixed size, no maximize or minimize box.
     : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_game(game), m_music(music), m_flow(game, *this)

@@ -35,7 +35,7 @@
 // | desktop | what it does | what we do | proved by | when it is fixed, delete |
 // |---|---|---|---|---|
 // | weston 10's X window manager | takes no place from a configure request; maps a window where the last ConfigureNotify put it; names no frame; reports a framed window's place relative to its frame | reports the frame's corner just before the map; watches the frame and reports the place on the server after each move; frames taken as drawn (less the 32-pixel shadow) or from its theme | e2e_on_weston of e2e_desktops | WestonPlacer, westonDrawnFrame, WestonFrame, quirk::westonPlacesAtMap and its calls |
-// | weston 10's X window manager | sizes a window to the output at Super+Shift+M without a state | a window of fixed size asks for its size again | e2e_on_weston of e2e_desktops (the size after the maximise) | WestonPlacer::keepFixedSize |
+// | weston 10's X window manager | sizes a window to the output at Super+Shift+M without a state | a window of fixed size asks for its size again | e2e_on_weston of e2e_desktops (the size after the maximize) | WestonPlacer::keepFixedSize |
 // | weston 10's X window manager | puts a window whose owner (WM_TRANSIENT_FOR) is on screen where its shell places new windows, whatever was reported: the notice came up (-313, -116.5) px off centre | names no owner there (setOwner()); Qt's own owner for a dialog, its hidden client leader, leaves the place to the report; the window still opens above, and is handed the activation of a window it blocks | e2e_on_weston of e2e_desktops (the notice, a report, the help centred and above) | quirk::westonPlacesOwnedWindowsItself and its call in setOwner() |
 // | sway 1.7 | only marks a modal window urgent when the program asks to activate it | maps it anew after ModalActivationWait ms, at most once a second | e2e_on_sway_wayland and e2e_on_sway_xwayland of e2e_desktops (the notice back on top) | mapModalAgain and its call in windowowners.cpp |
 // clang-format on
@@ -120,10 +120,10 @@ inline constexpr int ModalActivationWait = 300;
 void followModalWindows(QWidget *window);
 
 // After a change of `window`'s state: a top-level window of fixed size that
-// was maximised or made full screen goes back to its normal state. Where the
+// was maximized or made full screen goes back to its normal state. Where the
 // compositor draws no title bars (Wayland without server-side decorations),
-// Qt draws its own with a maximise button on every window, and the window
-// would sit maximised at its own size.
+// Qt draws its own with a maximize button on every window, and the window
+// would sit maximized at its own size.
 void keepNormalIfFixed(QWidget *window);
 
 } // namespace wg
