@@ -54,7 +54,6 @@ void WindowSet::readSettingsAtStart()
 
 void WindowSet::wire()
 {
-    connect(m_game.get(), &Game::moved, m_musicDirector.get(), &MusicDirector::playMoveSound);
     TitleWindow *title = m_titleWindow.get();
     // The windows opened from the title window are kept above it.
     setOwner(m_optionsWindow.get(), title);

@@ -3,8 +3,8 @@
 // Which window system the game runs on, chosen before the application object
 // exists. Where Qt would take its Wayland plugin and the compositor leaves the
 // title bars to the program (weston, GNOME's mutter), Qt 6.4 draws its own:
-// captions cut short, a minimise and a maximise button on fixed-size windows,
-// and on weston a maximise ends the game. Through XWayland the compositor's
+// captions cut short, a minimize and a maximize button on fixed-size windows,
+// and on weston a maximize ends the game. Through XWayland the compositor's
 // own X window manager draws them as for every other program. A player's own
 // QT_QPA_PLATFORM always wins.
 

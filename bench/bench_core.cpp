@@ -31,7 +31,7 @@ void BenchCore::parseLevel()
     wg::Puzzle p;
     QBENCHMARK
     {
-        wg::placeLevel(p, wg::parseLevel(text, QStringLiteral("St28")));
+        wg::storeLevel(p, wg::parseLevel(text, QStringLiteral("St28")));
     }
 }
 
@@ -50,7 +50,7 @@ void BenchCore::loadLevelFile()
 void BenchCore::stepBackAndForth()
 {
     wg::Puzzle p;
-    wg::placeLevel(p, wg::parseLevel(QByteArray("1111\n1521\n1111\n") + QByteArray(17, '\n'), "x"));
+    wg::storeLevel(p, wg::parseLevel(QByteArray("1111\n1521\n1111\n") + QByteArray(17, '\n'), "x"));
     QBENCHMARK
     {
         wg::tryMove(p, wg::DirRight);
@@ -62,7 +62,7 @@ void BenchCore::pushBackAndForth()
 {
     // Pushes scan the whole board for the solved test.
     wg::Puzzle p;
-    wg::placeLevel(
+    wg::storeLevel(
         p, wg::parseLevel(QByteArray("1111111\n1253221\n1111111\n1531\n") + QByteArray(16, '\n'),
                           "x"));
     QBENCHMARK

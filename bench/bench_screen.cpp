@@ -25,7 +25,7 @@ void BenchScreen::initTestCase()
     m_tiles.load(QStringLiteral("1"));
     QFile f(QStringLiteral(WG_DATA_DIR "/Levels/St28.lev"));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    wg::placeLevel(m_puzzle, wg::parseLevel(f.readAll(), "St28"));
+    wg::storeLevel(m_puzzle, wg::parseLevel(f.readAll(), "St28"));
 }
 
 void BenchScreen::fullRepaint()

@@ -5,6 +5,7 @@
 
 #include "audio.h"
 #include "datafiles.h"
+#include "tunes.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
     window.show();
     wg::AudioSystem audio(QStringLiteral(WG_AUDIO_MODULE));
     wg::MediaPlayer music(audio);
-    music.setFileName(wg::datafiles::titleTune());
+    music.setFileName(wg::tunes::titleFile());
     QTimer::singleShot(0, [&music] {
         try {
             music.open();

@@ -37,7 +37,7 @@ constexpr bool isWalkableCell(char code)
     return code >= CellFloor && code <= CellBoxOnTarget;
 }
 
-// A cell's place on the board is its column c (0 at the left) and row r (0 at
+// A cell's position on the board is its column c (0 at the left) and row r (0 at
 // the top), in that order, everywhere in the game and its tools.
 using Cells = std::array<char, BoardCols * BoardRows>;
 

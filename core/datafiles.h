@@ -33,18 +33,7 @@ inline QString tileStripFile(const QString &set)
     return QStringLiteral(".\\graphics\\Graphic") + set + QStringLiteral(".bmp");
 }
 
-// The tune of the title window.
-inline QString titleTune()
-{
-    return QStringLiteral(".\\Music\\respect.mid");
-}
-
-// The tune name of level n: "waterloo" for odd levels, "europe" for even.
-inline QString levelTuneName(int n)
-{
-    return n % 2 == 0 ? QStringLiteral("europe") : QStringLiteral("waterloo");
-}
-
+// Which tune plays when: tunes.h.
 inline QString tuneFile(const QString &tuneName)
 {
     return QStringLiteral(".\\Music\\") + tuneName + QStringLiteral(".mid");
@@ -70,7 +59,7 @@ inline QString helpFile()
     return QStringLiteral(".\\Help\\Gruzbox.hlp");
 }
 
-// The settings file: a bare name, placed in the user's configuration folder.
+// The settings file: a bare name, kept in the user's configuration folder.
 inline QString settingsFile()
 {
     return QLatin1StringView(gamefacts::SettingsFile);

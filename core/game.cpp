@@ -3,6 +3,7 @@
 #include "datafiles.h"
 #include "datapath.h"
 #include "levelfile.h"
+#include "tunes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,7 +26,7 @@ QString Game::tuneFile() const
 bool Game::chooseLevel(int n)
 {
     m_levelNumber = n;
-    m_tuneName = datafiles::levelTuneName(n);
+    m_tuneName = tunes::levelName(n);
     return QFile::exists(resolveDataPath(datafiles::levelFile(n)));
 }
 
@@ -33,7 +34,6 @@ void Game::start()
 {
     m_startTime = m_clock();
     m_moveCount = 0;
-    emit moveCountChanged(m_moveCount);
 }
 
 void Game::loadLevel()
@@ -44,12 +44,8 @@ void Game::loadLevel()
 MoveOutcome Game::move(Direction direction)
 {
     const MoveOutcome outcome = tryMove(m_puzzle, direction);
-    if (outcome.result == MoveResult::Nothing)
-        return outcome;
-    emit moveCountChanged(++m_moveCount);
-    emit moved(outcome);
-    if (outcome.result == MoveResult::Solved)
-        emit solved();
+    if (outcome.result != MoveResult::Nothing)
+        ++m_moveCount;
     return outcome;
 }
 

@@ -18,8 +18,9 @@ using Clock = std::function<qint64()>;
 qint64 localTimeMs();
 
 // The level being played, or the last one played: which level, its board and
-// the player, the moves made and when it started. Windows ask it to choose,
-// start and move, and follow its signals; the rules are decided here.
+// the player, the moves made and when it started. The chooser chooses here,
+// and the level's flow (levelflow.h) starts, loads and moves; the rules are
+// decided here.
 //
 // A level is played as: chooseLevel(n) -> start() -> loadLevel() -> move()...
 // start() and loadLevel() again restart it. Between levels the board keeps the
@@ -32,8 +33,8 @@ public:
 
     // The level last chosen; 0 before any is chosen.
     int levelNumber() const { return m_levelNumber; }
-    // The chosen level's tune, "waterloo" for odd levels and "europe" for even
-    // ones; empty before a level is chosen.
+    // The chosen level's tune (tunes::levelName()); empty before a level is
+    // chosen.
     const QString &tuneName() const { return m_tuneName; }
     // The chosen level's tune file, as the game names it.
     QString tuneFile() const;
@@ -41,8 +42,6 @@ public:
     const Puzzle &puzzle() const { return m_puzzle; }
     // Steps and pushes made since start(); 0 at rest.
     int moveCount() const { return m_moveCount; }
-    // When the level was last started, by the game's clock; 0 before the first start.
-    qint64 startTime() const { return m_startTime; }
     // What the level clock shows, in milliseconds: the time since the level
     // started, which before the first start is the time of day. Negative when
     // the system clock was set back after the start.
@@ -66,17 +65,13 @@ public:
     void loadLevel();
 
     // One move in a direction (one of Directions). A step or a push counts one
-    // move; a refused move changes nothing and emits nothing.
+    // move; a refused move changes nothing. The outcome says which cells
+    // changed, and Solved when that push put the last box on a target.
     MoveOutcome move(Direction direction);
 
 signals:
-    void moveCountChanged(int count);
     /* 0 <= c < BoardCols, 0 <= r < BoardRows */
     void cellChanged(int c, int r);
-    // After a counted move, in this order: moved(outcome), then solved() when
-    // that push put the last box on a place.
-    void moved(const wg::MoveOutcome &outcome);
-    void solved();
 
 private:
     int m_levelNumber = 0;

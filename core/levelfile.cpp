@@ -47,7 +47,7 @@ Cells parseLevel(QByteArrayView text, const QString &fileName)
     return cells;
 }
 
-void placeLevel(Puzzle &puzzle, const Cells &cells, const CellAction &action)
+void storeLevel(Puzzle &puzzle, const Cells &cells, const CellAction &action)
 {
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
@@ -87,7 +87,7 @@ void loadLevelFile(Puzzle &puzzle, const QString &name, const CellAction &action
         text = file.readAll();
         view = text;
     }
-    placeLevel(puzzle, parseLevel(view, name), action);
+    storeLevel(puzzle, parseLevel(view, name), action);
 }
 
 } // namespace wg

@@ -29,9 +29,9 @@ Cells parseLevel(QByteArrayView text, const QString &fileName);
 // Stores `cells` into the puzzle in reading order (row by row, left to right),
 // running `action` on each cell once stored. Every '5' becomes floor after its
 // action has run and moves the player there, so the last '5' is the start.
-void placeLevel(Puzzle &puzzle, const Cells &cells, const CellAction &action = {});
+void storeLevel(Puzzle &puzzle, const Cells &cells, const CellAction &action = {});
 
-// Reads level n from its file relative to the working directory and places it.
+// Reads level n from its file relative to the working directory and stores it.
 // The whole file is checked before the board changes: on a Failure ("Cannot
 // open file %s", "List index out of bounds", no player start) the puzzle is
 // left exactly as it was and `action` has not run.

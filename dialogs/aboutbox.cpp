@@ -13,13 +13,13 @@ namespace wg {
 namespace {
 
 // A label sized to its text, filling its rectangle with the window's green,
-// centred across the design rectangle `place` at its top.
-void addLine(QWidget *box, const QString &text, const QRect &place, const QColor &textColor,
+// centred across the design rectangle `design` at its top.
+void addLine(QWidget *box, const QString &text, const QRect &design, const QColor &textColor,
              int pixelSize)
 {
-    QLabel *label = placeLabel(box, text, 0, place.top(), textColor, pixelSize);
+    QLabel *label = labelAt(box, text, 0, design.top(), textColor, pixelSize);
     label->setAutoFillBackground(true);
-    label->move(place.center().x() - (label->width() - 1) / 2, place.top());
+    label->move(design.center().x() - (label->width() - 1) / 2, design.top());
 }
 
 } // namespace
@@ -38,9 +38,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     // window on X11 without a compositor only; elsewhere (Wayland, an X11
     // compositor) it only limits where the window takes input.
     setAttribute(Qt::WA_TranslucentBackground);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, color::Green);
-    setPalette(pal);
+    setPaletteColor(this, QPalette::Window, color::Green);
 
     addLine(this, QStringLiteral("Win Gruzon"), QRect(92, 28, 155, 29), color::Lime, 24);
     addLine(this, QStringLiteral("version " WG_VERSION), QRect(124, 52, 98, 20), color::Lime, 16);

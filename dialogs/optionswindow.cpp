@@ -22,20 +22,12 @@ namespace wg {
 
 namespace {
 
-QFrame *bevel(QWidget *parent, const QRect &rect, QFrame::Shadow shadow)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFrameStyle(QFrame::Panel | shadow);
-    frame->setGeometry(rect);
-    return frame;
-}
-
-void colour(QWidget *w, QPalette::ColorRole role, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(role, c);
-    w->setPalette(pal);
-}
+// The tile sets' items, in the rows of TileSets.
+constexpr std::array<QStringView, TileSets.size()> TileSetCaptions{
+    u"Стандартный набор",
+    u"\"Последний пират\"",
+    u"\"Military Style\"",
+};
 
 } // namespace
 
@@ -49,7 +41,7 @@ OptionsWindow::OptionsWindow(Settings &settings, TileSet &tiles, MusicDirector &
     setWindowIcon(QIcon(QStringLiteral(":/options_icon.png")));
     setFixedSize(223, 314);
     setAutoFillBackground(true);
-    colour(this, QPalette::Window, Qt::black);
+    setPaletteColor(this, QPalette::Window, Qt::black);
     buildControls();
     keepPlace(this);
 
@@ -70,21 +62,21 @@ void OptionsWindow::showSettings()
 
 void OptionsWindow::buildControls()
 {
-    bevel(this, QRect(8, 8, 209, 209), QFrame::Raised);
-    bevel(this, QRect(16, 16, 193, 193), QFrame::Sunken);
+    bevel(this, QRect(8, 8, 209, 209), QFrame::Panel | QFrame::Raised);
+    bevel(this, QRect(16, 16, 193, 193), QFrame::Panel | QFrame::Sunken);
 
     auto *tileSetGroup = new QGroupBox(QStringLiteral("Набор рисунков"), this);
     tileSetGroup->setGeometry(24, 24, 177, 89);
     tileSetGroup->setFont(classicFont(11));
-    colour(tileSetGroup, QPalette::WindowText, color::Fuchsia);
+    setPaletteColor(tileSetGroup, QPalette::WindowText, color::Fuchsia);
     m_tileSetButtons = new QButtonGroup(this);
     auto *column = new QVBoxLayout(tileSetGroup);
     column->setContentsMargins(8, 4, 4, 4);
     column->setSpacing(0);
     for (int i = 0; i < int(TileSets.size()); ++i) {
-        auto *item = new QRadioButton(TileSets[i].caption.toString(), tileSetGroup);
+        auto *item = new QRadioButton(TileSetCaptions[size_t(i)].toString(), tileSetGroup);
         item->setFont(classicFont(11));
-        colour(item, QPalette::WindowText, color::Fuchsia);
+        setPaletteColor(item, QPalette::WindowText, color::Fuchsia);
         m_tileSetButtons->addButton(item, i);
         column->addWidget(item);
     }
@@ -93,7 +85,7 @@ void OptionsWindow::buildControls()
     const auto preview = [this](int x, int y, const QString &caption) {
         auto *image = new QLabel(this);
         image->setGeometry(x, y, TileSize, TileSize);
-        placeLabel(this, caption, x + 24, y, color::Red, 13);
+        labelAt(this, caption, x + 24, y, color::Red, 13);
         m_tilePreviews.append(image);
     };
     preview(32, 176, QStringLiteral("Стена"));
@@ -102,13 +94,13 @@ void OptionsWindow::buildControls()
     preview(112, 128, QStringLiteral("Ящик"));
     preview(32, 128, QStringLiteral("Место"));
 
-    bevel(this, QRect(16, 224, 193, 49), QFrame::Raised);
-    bevel(this, QRect(24, 232, 177, 33), QFrame::Sunken);
+    bevel(this, QRect(16, 224, 193, 49), QFrame::Panel | QFrame::Raised);
+    bevel(this, QRect(24, 232, 177, 33), QFrame::Panel | QFrame::Sunken);
     const auto checkBox = [this](const QString &text, const QRect &rect) {
         auto *box = new QCheckBox(text, this);
         box->setGeometry(rect);
         box->setFont(classicFont(11));
-        colour(box, QPalette::WindowText, color::Aqua);
+        setPaletteColor(box, QPalette::WindowText, color::Aqua);
         box->setChecked(true);
         return box;
     };
@@ -118,7 +110,7 @@ void OptionsWindow::buildControls()
     auto *closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setGeometry(72, 281, 75, 25);
     closeButton->setFont(classicFont(11));
-    colour(closeButton, QPalette::ButtonText, color::Navy);
+    setPaletteColor(closeButton, QPalette::ButtonText, color::Navy);
     // No default button: Enter on a tile set must not close the window.
     closeButton->setAutoDefault(false);
 
@@ -138,7 +130,7 @@ void OptionsWindow::buildControls()
 
 void OptionsWindow::chooseTileSet(int index)
 {
-    const QString set = TileSets.at(index).number.toString();
+    const QString set = TileSets.at(size_t(index)).toString();
     // Stored before its strip loads. A refused write is reported first, and
     // the set chosen still shows for this run.
     guarded([&] { m_settings.setTileSet(set); });

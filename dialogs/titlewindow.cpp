@@ -1,5 +1,7 @@
 #include "titlewindow.h"
 
+#include "chooserkeys.h"
+#include "exitquestion.h"
 #include "exposed.h"
 #include "game.h"
 #include "help.h"
@@ -14,12 +16,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QSessionManager>
 
 namespace wg {
 
@@ -37,11 +36,11 @@ public:
         setText(QString::number(n));
     }
 
-    // The keyboard's place in the chooser: the number framed. For a screen
+    // The keyboard's frame in the chooser stands on this number. For a screen
     // reader the number then has the focus, while the keys stay with the
     // client area (see buildControls()).
-    bool isKeyboardPlace() const { return m_keyboardPlace; }
-    void setKeyboardPlace(bool place) { m_keyboardPlace = place; }
+    bool isFramed() const { return m_framed; }
+    void setFramed(bool framed) { m_framed = framed; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -54,13 +53,13 @@ protected:
 private:
     int m_level;
     std::function<void(int)> m_onClick;
-    bool m_keyboardPlace = false;
+    bool m_framed = false;
 };
 
-// A level number as a screen reader reads it: its name, and, while it is the
-// keyboard's place, focused and selected. The client area, which holds the
-// keys, keeps its own focus, so a screen reader that comes back to the window
-// hears the chooser.
+// A level number as a screen reader reads it: its name, and, while the
+// keyboard's frame stands on it, focused and selected. The client area, which
+// holds the keys, keeps its own focus, so a screen reader that comes back to
+// the window hears the chooser.
 class AccessibleLevel : public QAccessibleWidget {
 public:
     explicit AccessibleLevel(LevelLabel *label) : QAccessibleWidget(label, QAccessible::StaticText)
@@ -70,11 +69,11 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         const auto *label = static_cast<const LevelLabel *>(widget());
-        const bool place = label->isKeyboardPlace() && label->parentWidget()->hasFocus();
+        const bool framed = label->isFramed() && label->parentWidget()->hasFocus();
         state.focusable = true;
-        state.focused = place;
+        state.focused = framed;
         state.selectable = true;
-        state.selected = place;
+        state.selected = framed;
         return state;
     }
 };
@@ -121,7 +120,7 @@ TitleWindow::TitleWindow(Game &game, MusicDirector &music, QWidget *parent)
     buildControls();
     buildMenu();
     keepPlace(this);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TitleWindow::commitData);
+    m_exitQuestion = new ExitQuestion(this);
 }
 
 void TitleWindow::buildControls()
@@ -133,9 +132,7 @@ void TitleWindow::buildControls()
     m_client = new ClientArea(this, [this] { showLevels(); });
     m_client->setFixedSize(titleLayout::ClientWidth, titleLayout::ClientHeight);
     m_client->setAutoFillBackground(true);
-    QPalette pal = m_client->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    m_client->setPalette(pal);
+    setPaletteColor(m_client, QPalette::Window, Qt::black);
     setCentralWidget(m_client);
     // The client area holds the keyboard, passing every key on to the window.
     // A menu used by keys gives the keyboard back to the widget that had it,
@@ -153,8 +150,8 @@ void TitleWindow::buildControls()
     logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
     logo->setAccessibleName(QStringLiteral("Win Gruzon"));
 
-    m_creditLabel = placeLabel(m_client, QStringLiteral("© 2026 Команда Win Gruzon"), 32, 48,
-                               color::Red, 11, QSize(185, 13));
+    m_creditLabel = labelAt(m_client, QStringLiteral("© 2026 Команда Win Gruzon"), 32, 48,
+                            color::Red, 11, QSize(185, 13));
     m_creditLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     m_splash = new QLabel(m_client);
@@ -175,30 +172,26 @@ void TitleWindow::buildControls()
         label->setFont(classicFont(24));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAutoFillBackground(true);
-        QPalette lp = label->palette();
-        lp.setColor(QPalette::Window, color::Navy);
-        lp.setColor(QPalette::WindowText, color::Red);
-        label->setPalette(lp);
+        setPaletteColor(label, QPalette::Window, color::Navy);
+        setPaletteColor(label, QPalette::WindowText, color::Red);
         label->setCursor(hand);
         label->setAccessibleName(QStringLiteral("Уровень %1").arg(n));
         label->hide();
         m_levelLabels[n - 1] = label;
     }
 
-    // The keyboard's place in the chooser: a frame over one number, which
-    // lets clicks through to it.
+    // The keyboard's frame in the chooser: over one number, and it lets
+    // clicks through to it.
     m_levelFrame = new QFrame(m_client);
     m_levelFrame->setObjectName(QStringLiteral("levelFrame"));
     m_levelFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_levelFrame->setLineWidth(2);
-    QPalette fp = m_levelFrame->palette();
-    fp.setColor(QPalette::WindowText, color::Yellow);
-    m_levelFrame->setPalette(fp);
+    setPaletteColor(m_levelFrame, QPalette::WindowText, color::Yellow);
     m_levelFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_levelFrame->hide();
 
-    m_invitation = placeLabel(m_client, QStringLiteral("Нажмите любую кнопку ! [F1] - справка"), 45,
-                              181, color::Aqua, 11, QSize(169, 32), true);
+    m_invitation = labelAt(m_client, QStringLiteral("Нажмите любую кнопку ! [F1] - справка"), 45,
+                           181, color::Aqua, 11, QSize(169, 32), true);
     m_invitation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
@@ -274,43 +267,24 @@ void TitleWindow::keyPressEvent(QKeyEvent *event)
 
 void TitleWindow::chooseByKey(int key)
 {
-    constexpr int Row = 7; // numbers in a row of the chooser
-    const int n = m_framedLevel;
-    switch (key) {
-    case Qt::Key_Left:
-        frameLevel(n == 0 ? 1 : std::max(n - 1, 1));
-        break;
-    case Qt::Key_Right:
-        frameLevel(n == 0 ? 1 : std::min(n + 1, int(datafiles::LevelCount)));
-        break;
-    case Qt::Key_Up:
-        frameLevel(n == 0 ? 1 : n - Row >= 1 ? n - Row : n);
-        break;
-    case Qt::Key_Down:
-        frameLevel(n == 0 ? 1 : n + Row <= datafiles::LevelCount ? n + Row : n);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (n != 0)
-            openLevel(n);
-        break;
-    default:
-        break;
-    }
+    const ChooserStep step = chooserStep(m_framedLevel, key);
+    if (step.action == ChooserStep::Frame)
+        frameLevel(step.level);
+    else if (step.action == ChooserStep::Open)
+        openLevel(step.level);
 }
 
 void TitleWindow::frameLevel(int n)
 {
     if (m_framedLevel != 0 && m_framedLevel != n) {
         auto *left = static_cast<LevelLabel *>(m_levelLabels.at(m_framedLevel - 1));
-        left->setKeyboardPlace(false);
+        left->setFramed(false);
         QAccessibleEvent unselected(left, QAccessible::Selection);
         QAccessible::updateAccessibility(&unselected);
     }
     m_framedLevel = n;
     auto *label = static_cast<LevelLabel *>(m_levelLabels.at(n - 1));
-    label->setKeyboardPlace(true);
+    label->setFramed(true);
     m_levelFrame->setGeometry(label->geometry());
     m_levelFrame->raise();
     m_levelFrame->show();
@@ -369,70 +343,12 @@ void TitleWindow::comeBack()
 
 bool TitleWindow::confirmExit()
 {
-    // One question at a time: the box has no owner, so this window stays
-    // usable behind it, may cover it and could ask again. Asking again
-    // brings the pending question back in front, with the keyboard.
-    if (m_question) {
-        m_question->raise();
-        m_question->activateWindow();
-        return false;
-    }
-    QApplication::beep();
-    QMessageBox question(QMessageBox::NoIcon, QStringLiteral("Выход из программы"),
-                         QStringLiteral("Вы уверены, что хотите покинуть игру?"),
-                         QMessageBox::Ok | QMessageBox::Cancel);
-    question.setDefaultButton(QMessageBox::Ok);
-    fitCaption(question);
-    question.setWindowModality(Qt::NonModal);
-    keepCentred(&question);
-    m_question = &question;
-    QEventLoop loop;
-    connect(&question, &QMessageBox::finished, &loop, &QEventLoop::quit);
-    question.show();
-    question.activateWindow();
-    loop.exec();
-    m_question = nullptr;
-    return question.clickedButton() == question.button(QMessageBox::Ok);
+    return m_exitQuestion->ask();
 }
 
 void TitleWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_confirmedExit) {
-        event->accept();
-        QCoreApplication::quit();
-        return;
-    }
-    event->ignore();
-    // Asked once this close has returned: Qt drops every close asked for
-    // while one is under way, and the next (Esc, the menu, the close box)
-    // must come here to bring a pending question back.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            guarded([this] {
-                if (confirmExit()) {
-                    m_confirmedExit = true;
-                    close();
-                }
-            });
-        },
-        Qt::QueuedConnection);
-}
-
-void TitleWindow::commitData(QSessionManager &manager)
-{
-    // Log-out or shut-down: the same question; Cancel refuses it.
-    if (!manager.allowsInteraction())
-        return;
-    bool confirmed = false;
-    guarded([&] { confirmed = confirmExit(); });
-    manager.release();
-    if (!confirmed) {
-        manager.cancel();
-        return;
-    }
-    m_confirmedExit = true;
-    close();
+    m_exitQuestion->closing(event);
 }
 
 } // namespace wg

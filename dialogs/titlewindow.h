@@ -3,24 +3,22 @@
 #include "datafiles.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 
 class QFrame;
 class QLabel;
 class QMenu;
-class QMessageBox;
-class QSessionManager;
 
 namespace wg {
 
+class ExitQuestion;
 class Game;
 class MusicDirector;
 
 // The main window: a title screen that a key press or a click on its
 // background turns into the level chooser, for the rest of the run. A click
 // on a level number chooses that level in the game; the menu asks for the
-// options, the about box, the help and minimising. Closing it ends the
+// options, the about box, the help and minimizing. Closing it ends the
 // program, after the player confirms.
 //
 // Its controls by object name: "level<n>" the number of level n, "levelFrame"
@@ -32,9 +30,7 @@ public:
     /* every reference outlives the window */
     TitleWindow(Game &game, MusicDirector &music, QWidget *parent = nullptr);
 
-    // Asks the exit question; true when the player confirms. Asked while the
-    // question is pending: it comes to the front with the keyboard, and the
-    // answer is false here (the pending call gives the player's answer).
+    // Asks the exit question (exitquestion.h); true when the player confirms.
     bool confirmExit();
 
     static constexpr int HelpContext = 10;
@@ -53,7 +49,7 @@ public slots:
     // Chooses level n in the game; levelChosen follows when its file exists.
     void openLevel(int n);
     void minimizeGame();
-    // Back after a level or the about box: shown, not minimised, in front and
+    // Back after a level or the about box: shown, not minimized, in front and
     // active, whatever happened to the window before it hid.
     void comeBack();
 
@@ -69,11 +65,10 @@ private:
     void buildControls();
     void buildMenu();
     void activate();
-    // An arrow key, Enter or Space in the chooser: the frame moves, or the
-    // framed level opens as a click on it does.
+    // A key in the chooser (chooserkeys.h): the frame moves, or the framed
+    // level opens as a click on it does.
     void chooseByKey(int key);
     void frameLevel(int n);
-    void commitData(QSessionManager &manager);
 
     Game &m_game;
     MusicDirector &m_music;
@@ -90,9 +85,7 @@ private:
     QMenu *m_gameMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     bool m_activated = false;
-    // The exit question while it waits for an answer; null otherwise.
-    QPointer<QMessageBox> m_question;
-    bool m_confirmedExit = false;
+    ExitQuestion *m_exitQuestion = nullptr;
 };
 
 } // namespace wg

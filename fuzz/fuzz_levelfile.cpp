@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     int actions = 0;
-    wg::placeLevel(puzzle, cells, [&](int c, int r) {
+    wg::storeLevel(puzzle, cells, [&](int c, int r) {
         check(wg::onBoard(c, r) && c + r * wg::BoardCols == actions);
         ++actions;
     });

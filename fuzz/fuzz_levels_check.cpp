@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool gameLoads = true;
     wg::Puzzle game;
     try {
-        wg::placeLevel(game, wg::parseLevel(text, QStringLiteral("check.lev")));
+        wg::storeLevel(game, wg::parseLevel(text, QStringLiteral("check.lev")));
     } catch (const wg::Failure &) {
         gameLoads = false;
     }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
         wg::Puzzle loaded;
         try {
-            wg::placeLevel(loaded, wg::parseLevel(file, QStringLiteral("import.lev")));
+            wg::storeLevel(loaded, wg::parseLevel(file, QStringLiteral("import.lev")));
         } catch (const wg::Failure &) {
             check(false);
         }

@@ -8,7 +8,7 @@ namespace wg {
 // The long time format the game clock shows, built once from a locale:
 // the hour as "h" or "hh", then ":mm:ss", each ':' being the locale's time
 // separator, and on a 12-hour clock the locale's morning or afternoon text
-// before or after the time, as the locale places it.
+// before or after the time, where the locale puts it.
 struct ClockFormat {
     bool leadingZeroHour = false;
     bool twelveHour = false;

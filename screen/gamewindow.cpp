@@ -51,16 +51,6 @@ QToolButton *pictureButton(QWidget *parent, const char *name, int x, int y, cons
     return button;
 }
 
-QFrame *bevel(QWidget *parent, const QRect &rect, int shape)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFrameStyle(shape);
-    frame->setGeometry(rect);
-    frame->setFocusPolicy(Qt::NoFocus);
-    frame->lower();
-    return frame;
-}
-
 // Shows `text` in the label `value` under `caption`; a screen reader reads the
 // two as one: «Число ходов: 2».
 void showValue(QLabel *value, const QLabel *caption, const QString &text)
@@ -97,10 +87,10 @@ QRect GameWindow::clockLabelRect(const ClockFormat &format, const QFont &font)
 
 GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, QWidget *parent)
     // A window of its own, not a dialog: a task bar lists it and brings it back
-    // when it is minimised. Fixed size, no maximise or minimise box.
+    // when it is minimized. Fixed size, no maximize or minimize box.
     : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_game(game), m_music(music)
+      m_game(game), m_music(music), m_flow(game, *this)
 {
     setWindowTitle(QStringLiteral("Игра"));
     setFixedSize(711, 418);
@@ -116,11 +106,6 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
     });
     buildControls();
 
-    connect(&game, &Game::cellChanged, m_boardView, &BoardView::updateCell);
-    connect(&game, &Game::moveCountChanged, this, &GameWindow::showMoveCount);
-    connect(&game, &Game::moved, this, &GameWindow::showMove);
-    connectGuarded(&game, &Game::solved, this, &GameWindow::finishSolvedLevel);
-
     // The clock ticks from the start of the run; until the first level it
     // shows the time of day, on a hidden window.
     m_clockTimer.setParent(this);
@@ -133,15 +118,15 @@ GameWindow::GameWindow(Game &game, const TileSet &tiles, MusicDirector &music, Q
 void GameWindow::buildControls()
 {
     bevel(this, QRect(616, 8, 93, 401), QFrame::Box | QFrame::Raised);
-    m_moveCountCaption = placeLabel(this, QStringLiteral("Число ходов:"), 624, 24, color::Navy);
+    m_moveCountCaption = labelAt(this, QStringLiteral("Число ходов:"), 624, 24, color::Navy);
     bevel(this, QRect(637, 45, 50, 19), QFrame::Panel | QFrame::Raised);
-    m_moveCountLabel = placeLabel(this, QString(), 639, 48, color::Navy, 11, QSize(45, 13));
+    m_moveCountLabel = labelAt(this, QString(), 639, 48, color::Navy, 11, QSize(45, 13));
     m_moveCountLabel->setObjectName(QStringLiteral("moveCountLabel"));
     m_moveCountLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     showMoveCount(0);
 
-    m_clockCaption = placeLabel(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
-    m_clockLabel = placeLabel(this, QString(), 0, 0, color::Navy, 11, QSize(1, 1));
+    m_clockCaption = labelAt(this, QStringLiteral("Время игры:"), 623, 88, color::Navy);
+    m_clockLabel = labelAt(this, QString(), 0, 0, color::Navy, 11, QSize(1, 1));
     m_clockLabel->setObjectName(QStringLiteral("clockLabel"));
     const QRect clock = clockLabelRect(clockFormat(), m_clockLabel->font());
     m_clockLabel->setGeometry(clock);
@@ -164,18 +149,18 @@ void GameWindow::buildControls()
     onClick(pictureButton(this, "rightButton", 672, 192, QStringLiteral("arrow_right"),
                           QStringLiteral("Вправо")),
             [this] { movePlayer(DirRight); });
-    placeLabel(this, QStringLiteral("  Движение (клавиатура)"), 624, 224, color::Purple, 11,
-               QSize(81, 33), true);
+    labelAt(this, QStringLiteral("  Движение (клавиатура)"), 624, 224, color::Purple, 11,
+            QSize(81, 33), true);
     const QString restart = QStringLiteral("Начать уровень с начала");
     onClick(
         pictureButton(this, "restartButton", 649, 272, QStringLiteral("restart"), restart, restart),
         [this] { restartLevel(); });
-    placeLabel(this, QStringLiteral("Заново    [F12]"), 639, 304, color::Purple, 11, QSize(48, 26),
-               true);
+    labelAt(this, QStringLiteral("Заново    [F12]"), 639, 304, color::Purple, 11, QSize(48, 26),
+            true);
     onClick(pictureButton(this, "minimizeButton", 650, 342, QStringLiteral("minimize"),
                           QStringLiteral("Свернуть"), QStringLiteral("Минимизировать приложение")),
             [this] { minimizeGame(); });
-    placeLabel(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
+    labelAt(this, QStringLiteral("Свернуть"), 636, 376, color::Purple);
 }
 
 void GameWindow::showEvent(QShowEvent *event)
@@ -185,42 +170,17 @@ void GameWindow::showEvent(QShowEvent *event)
     // draws the first buffer under it (startLevel() sets it again, as every
     // restart does).
     if (!event->spontaneous())
-        setWindowTitle(levelCaption());
+        setWindowTitle(m_flow.caption());
     // Once per opening, as soon as the window is on screen (so a report shows
     // over it) and before it takes input; not when it merely comes back from
-    // being minimised.
+    // being minimized.
     if (!event->spontaneous())
-        whenExposed(this, [this] { startLevel(); });
-}
-
-void GameWindow::startLevel()
-{
-    emit levelStarting();
-    if (!m_clockTimer.isActive()) // a running clock keeps its one-second beat
-        m_clockTimer.start();
-    m_game.start();
-    setWindowTitle(levelCaption());
-    m_boardView->setAccessibleName(QStringLiteral("Поле уровня %1").arg(m_game.levelNumber()));
-    // No sound card, no soundfont: the level is played in silence.
-    guarded([this] { m_music.levelStarted(m_game.tuneFile()); });
-    try {
-        m_game.loadLevel();
-    } catch (const Failure &failure) {
-        // No other level may be played under this one's caption: back to the chooser.
-        reportFailure(failure.text());
-        close();
-    }
-}
-
-QString GameWindow::levelCaption() const
-{
-    return QStringLiteral(" Уровень ") + QString::number(m_game.levelNumber());
+        whenExposed(this, [this] { m_flow.start(); });
 }
 
 void GameWindow::restartLevel()
 {
-    QApplication::beep();
-    startLevel();
+    m_flow.restart();
 }
 
 void GameWindow::minimizeGame()
@@ -230,7 +190,7 @@ void GameWindow::minimizeGame()
 
 void GameWindow::movePlayer(Direction direction)
 {
-    m_game.move(direction);
+    m_flow.move(direction);
 }
 
 void GameWindow::keyPressEvent(QKeyEvent *event)
@@ -264,33 +224,6 @@ void GameWindow::keyPressEvent(QKeyEvent *event)
     });
 }
 
-void GameWindow::showMove(const MoveOutcome &outcome)
-{
-    m_boardView->updateCell(outcome.fromColumn, outcome.fromRow);
-    m_boardView->updateCell(outcome.toColumn, outcome.toRow);
-    if (outcome.result != MoveResult::Stepped)
-        m_boardView->updateCell(outcome.boxColumn, outcome.boxRow);
-}
-
-void GameWindow::finishSolvedLevel()
-{
-    m_clockTimer.stop(); // the time shown stays
-    m_music.levelSolved();
-    QMessageBox notice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"),
-                       QMessageBox::Ok);
-    fitCaption(notice);
-    // Kept above the level, but centred on the screen, not on the level.
-    setOwner(&notice, this);
-    keepCentred(&notice);
-    notice.exec();
-    close();
-}
-
-void GameWindow::showMoveCount(int count)
-{
-    showValue(m_moveCountLabel, m_moveCountCaption, QString::number(count));
-}
-
 void GameWindow::showClock()
 {
     showValue(m_clockLabel, m_clockCaption, clockFormat().format(m_game.elapsedMs()));
@@ -301,15 +234,86 @@ void GameWindow::done(int result)
     // The window closes even when the title tune cannot be opened: that is
     // reported, but a game window that could never be closed again would be
     // worse.
-    guarded([this] { returnToTitle(); });
+    m_flow.leave();
     QDialog::done(result);
 }
 
-void GameWindow::returnToTitle()
+void GameWindow::hideTitle()
+{
+    emit levelStarting();
+}
+
+void GameWindow::showTitle()
 {
     emit closed();
-    showMoveCount(0);
+}
+
+void GameWindow::startClock()
+{
+    if (!m_clockTimer.isActive()) // a running clock keeps its one-second beat
+        m_clockTimer.start();
+}
+
+void GameWindow::stopClock()
+{
+    m_clockTimer.stop();
+}
+
+void GameWindow::showCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    m_boardView->setAccessibleName(QStringLiteral("Поле уровня %1").arg(m_game.levelNumber()));
+}
+
+void GameWindow::showMoveCount(int count)
+{
+    showValue(m_moveCountLabel, m_moveCountCaption, QString::number(count));
+}
+
+void GameWindow::redrawCell(int c, int r)
+{
+    m_boardView->updateCell(c, r);
+}
+
+void GameWindow::playLevelTune(const QString &tuneFile)
+{
+    m_music.levelStarted(tuneFile);
+}
+
+void GameWindow::playTitleTune()
+{
     m_music.levelLeft();
+}
+
+void GameWindow::playMoveSound(const MoveOutcome &outcome)
+{
+    m_music.playMoveSound(outcome);
+}
+
+void GameWindow::playSolved()
+{
+    m_music.levelSolved();
+}
+
+void GameWindow::showSolvedNotice()
+{
+    // Kept above the level, but centred on the screen, not on the level.
+    showNotice(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Уровень завершен!"), this);
+}
+
+void GameWindow::beep()
+{
+    QApplication::beep();
+}
+
+void GameWindow::closeLevel()
+{
+    close();
+}
+
+void GameWindow::report(const QString &failureText)
+{
+    reportFailure(failureText);
 }
 
 } // namespace wg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clockformat.h"
+#include "levelflow.h"
 #include "moves.h"
 
 #include <QDialog>
@@ -18,11 +19,11 @@ class MusicDirector;
 class TileSet;
 
 // The window a level is played in, opened modally (exec()) once the level is
-// chosen in the game. Every opening starts the chosen level afresh: count,
-// clock, tune and board. It forwards keys and buttons to the game and shows
-// what the game reports; none of its controls takes the keyboard focus, so
-// every key comes to the window.
-class GameWindow : public QDialog {
+// chosen in the game. It lays out the board and the side panel and forwards
+// its opening, keys, buttons and closing to the level's flow (levelflow.h),
+// which it shows; none of its controls takes the keyboard focus, so every key
+// comes to the window.
+class GameWindow : public QDialog, private LevelStage {
     Q_OBJECT
 
 public:
@@ -52,7 +53,7 @@ signals:
 public slots:
     // Starts the chosen level afresh, with a beep, as F12 does.
     void restartLevel();
-    // Minimises the game; a task bar or the window manager brings it back.
+    // Minimizes the game; a task bar or the window manager brings it back.
     void minimizeGame();
     // Moves the player; one of Directions.
     void movePlayer(wg::Direction direction);
@@ -64,17 +65,28 @@ protected:
 
 private:
     void buildControls();
-    void startLevel();
-    // " Уровень " and the number of the level chosen.
-    QString levelCaption() const;
-    void showMove(const MoveOutcome &outcome);
-    void finishSolvedLevel();
-    void returnToTitle();
-    void showMoveCount(int count);
     void showClock();
+
+    // The stage of the level's flow.
+    void hideTitle() override;
+    void showTitle() override;
+    void startClock() override;
+    void stopClock() override;
+    void showCaption(const QString &caption) override;
+    void showMoveCount(int count) override;
+    void redrawCell(int c, int r) override;
+    void playLevelTune(const QString &tuneFile) override;
+    void playTitleTune() override;
+    void playMoveSound(const MoveOutcome &outcome) override;
+    void playSolved() override;
+    void showSolvedNotice() override;
+    void beep() override;
+    void closeLevel() override;
+    void report(const QString &failureText) override;
 
     Game &m_game;
     MusicDirector &m_music;
+    LevelFlow m_flow;
     QString m_dataFolder;
 
     BoardView *m_boardView = nullptr;

@@ -36,7 +36,7 @@
 //   elements it knows (p, ul, li, table, b, kbd, a, h1-h6, ...).
 //
 // A file that is not well-formed is read up to its first fault: the topics
-// completed before it are kept, and the fault's place is reported.
+// completed before it are kept, and the fault is reported with where it is.
 
 #include <QByteArrayView>
 #include <QList>

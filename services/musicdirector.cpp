@@ -4,6 +4,7 @@
 #include "datafiles.h"
 #include "moves.h"
 #include "settings.h"
+#include "tunes.h"
 
 namespace wg {
 
@@ -15,7 +16,7 @@ MusicDirector::MusicDirector(const Settings &settings, MediaPlayer &music, Sound
 void MusicDirector::openTitleTune()
 {
     m_music.close();
-    m_music.setFileName(datafiles::titleTune());
+    m_music.setFileName(tunes::titleFile());
     m_music.open();
     if (m_settings.isMusicOn())
         m_music.play();

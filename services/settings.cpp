@@ -20,7 +20,7 @@ int tileSetRow(const QString &tileSet)
     bool isNumber = false;
     const QString number = QString::number(tileSet.toInt(&isNumber));
     for (qsizetype row = 0; isNumber && row < qsizetype(TileSets.size()); ++row) {
-        if (TileSets[size_t(row)].number == number)
+        if (TileSets[size_t(row)] == number)
             return int(row);
     }
     return -1;
@@ -44,7 +44,7 @@ void Settings::writeBackTileSet()
     const int row = tileSetRow();
     if (row < 0)
         return;
-    m_tileSet = TileSets[size_t(row)].number.toString();
+    m_tileSet = TileSets[size_t(row)].toString();
     m_file.writeString(GraphicsSection, TileSetKey, m_tileSet);
 }
 

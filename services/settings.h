@@ -9,19 +9,11 @@
 
 namespace wg {
 
-// One tile set the player can choose.
-struct TileSetInfo {
-    QStringView number;  // the text the settings file stores for it
-    QStringView caption; // its item in the options window
-};
-
-// The tile sets in the order the options window lists them; another set is
-// one more row (and its strip in the graphics folder).
-inline constexpr std::array TileSets{
-    TileSetInfo{u"1", u"Стандартный набор"},
-    TileSetInfo{u"2", u"\"Последний пират\""},
-    TileSetInfo{u"3", u"\"Military Style\""},
-};
+// The tile sets the player can choose, by the text the settings file stores
+// for each, in the order the options window lists them; another set is one
+// more row (its strip in the graphics folder, its caption in the options
+// window).
+inline constexpr std::array<QStringView, 3> TileSets{u"1", u"2", u"3"};
 
 // The row of TileSets that a stored tile-set text names, read as a decimal
 // number as the options window always has (so "02" names set 2); -1 for an

@@ -55,7 +55,7 @@ inline wg::Puzzle puzzle(const QString &rows)
     const qsizetype onTarget = text.indexOf('P');
     text.replace('P', '5');
     wg::Puzzle p;
-    wg::placeLevel(p, parsed(text));
+    wg::storeLevel(p, parsed(text));
     if (onTarget >= 0)
         p.board[wg::cellIndex(p.playerColumn, p.playerRow)] = wg::CellTarget;
     return p;

@@ -7,6 +7,7 @@
 #include "audio.h"
 #include "datafiles.h"
 #include "titlewindow.h"
+#include "tunes.h"
 #include "windowset.h"
 
 #include <QDirIterator>
@@ -53,7 +54,7 @@ inline std::unique_ptr<wg::WindowSet> startProgram(wg::AudioSystem &audio)
     auto windows = std::make_unique<wg::WindowSet>(audio);
     windows->showTitleWindow();
     const bool started = QTest::qWaitFor(
-        [&] { return windows->music().fileName() == wg::datafiles::titleTune(); }, 5000);
+        [&] { return windows->music().fileName() == wg::tunes::titleFile(); }, 5000);
     if (!started)
         qWarning("the title window's start-up did not run");
     return windows;

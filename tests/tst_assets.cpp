@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "help.h"
 #include "settings.h"
+#include "tunes.h"
 
 #include <QColor>
 #include <QDir>
@@ -222,7 +223,7 @@ private slots:
     void tileSetsDiffer();
     void pictures_data();
     void pictures();
-    void cursorIsTwoColours();
+    void cursorIsTwoColors();
     void resourceListComplete();
 
     void tunes_data();
@@ -321,7 +322,7 @@ void TestAssets::pictures_data()
             << "grey";
     }
     QTest::newRow("restart") << "restart.png" << QSize(18, 18) << "red";
-    QTest::newRow("minimise") << "minimize.png" << QSize(18, 18) << "red";
+    QTest::newRow("minimize") << "minimize.png" << QSize(18, 18) << "red";
     QTest::newRow("cursor") << "cursor.png" << QSize(32, 32) << "any";
     QTest::newRow("options icon") << "options_icon.png" << QSize(32, 32) << "any";
     for (int s : {16, 32, 48, 64, 128, 256})
@@ -340,7 +341,7 @@ void TestAssets::pictures()
     QCOMPARE(format, QByteArray("png"));
     QCOMPARE(img.size(), size);
 
-    int opaque = 0, reddish = 0, coloured = 0;
+    int opaque = 0, reddish = 0, colored = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor c = img.pixelColor(x, y);
@@ -352,7 +353,7 @@ void TestAssets::pictures()
             if (std::max({c.red(), c.green(), c.blue()}) -
                     std::min({c.red(), c.green(), c.blue()}) >
                 12)
-                ++coloured;
+                ++colored;
         }
     const int all = img.width() * img.height();
     if (look == u"opaque") {
@@ -365,11 +366,11 @@ void TestAssets::pictures()
         if (look == u"red")
             QVERIFY2(reddish > opaque / 2, qPrintable(QString::number(reddish)));
         else
-            QCOMPARE(coloured, 0);
+            QCOMPARE(colored, 0);
     }
 }
 
-void TestAssets::cursorIsTwoColours()
+void TestAssets::cursorIsTwoColors()
 {
     const QImage img = loadImage(ResourcesDir + QStringLiteral("/cursor.png"));
     int black = 0, white = 0;
@@ -423,9 +424,9 @@ void TestAssets::tunes_data()
 {
     QTest::addColumn<QString>("name"); // as the game names it
     namespace files = wg::datafiles;
-    QTest::newRow("title tune") << files::titleTune();
-    QTest::newRow("odd levels") << files::tuneFile(files::levelTuneName(1));
-    QTest::newRow("even levels") << files::tuneFile(files::levelTuneName(2));
+    QTest::newRow("title tune") << wg::tunes::titleFile();
+    QTest::newRow("odd levels") << wg::tunes::levelFile(1);
+    QTest::newRow("even levels") << wg::tunes::levelFile(2);
 }
 
 void TestAssets::tunes()
@@ -566,12 +567,12 @@ void TestAssets::namesTheGameUses_data()
 {
     namespace files = wg::datafiles;
     QTest::addColumn<QString>("name"); // as the program writes it
-    for (const wg::TileSetInfo &set : wg::TileSets)
-        QTest::addRow("tile strip %s", qPrintable(set.number.toString()))
-            << files::tileStripFile(set.number.toString());
-    QTest::newRow("title tune") << files::titleTune();
-    QTest::newRow("odd level tune") << files::tuneFile(files::levelTuneName(1));
-    QTest::newRow("even level tune") << files::tuneFile(files::levelTuneName(2));
+    for (const QStringView set : wg::TileSets)
+        QTest::addRow("tile strip %s", qPrintable(set.toString()))
+            << files::tileStripFile(set.toString());
+    QTest::newRow("title tune") << wg::tunes::titleFile();
+    QTest::newRow("odd level tune") << wg::tunes::levelFile(1);
+    QTest::newRow("even level tune") << wg::tunes::levelFile(2);
     QTest::newRow("step") << files::stepSound();
     QTest::newRow("push") << files::pushSound();
     QTest::newRow("solved") << files::solvedSound();

@@ -3,6 +3,7 @@
 
 #include "datafiles.h"
 #include "datapath.h"
+#include "tunes.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,11 +77,9 @@ void TestDataPath::gameFileNames_data()
     QTest::newRow("tile strip 2") << files::tileStripFile("2") << ".\\graphics\\Graphic2.bmp";
     QTest::newRow("tile strip, empty set")
         << files::tileStripFile("") << ".\\graphics\\Graphic.bmp";
-    QTest::newRow("title tune") << files::titleTune() << ".\\Music\\respect.mid";
-    QTest::newRow("level 12's tune")
-        << files::tuneFile(files::levelTuneName(12)) << ".\\Music\\europe.mid";
-    QTest::newRow("level 13's tune")
-        << files::tuneFile(files::levelTuneName(13)) << ".\\Music\\waterloo.mid";
+    QTest::newRow("title tune") << wg::tunes::titleFile() << ".\\Music\\respect.mid";
+    QTest::newRow("level 12's tune") << wg::tunes::levelFile(12) << ".\\Music\\europe.mid";
+    QTest::newRow("level 13's tune") << wg::tunes::levelFile(13) << ".\\Music\\waterloo.mid";
     QTest::newRow("step") << files::stepSound() << ".//music//step.wav";
     QTest::newRow("push") << files::pushSound() << ".//music//box.wav";
     QTest::newRow("solved") << files::solvedSound() << ".//music//done.wav";

@@ -31,7 +31,7 @@ using namespace program_fixture;
 
 namespace {
 
-const QString TitleTune = wg::datafiles::titleTune();
+const QString TitleTune = wg::tunes::titleFile();
 
 // What the player saw in one stretch of play.
 struct Seen {
@@ -65,11 +65,11 @@ QString tuneReport(wg::AudioSystem &audio, const QString &tune)
     return QStringLiteral("<opens>");
 }
 
-// A 24-bit bottom-up Windows bitmap of one colour.
-QByteArray bitmap(int width, int height, QRgb colour)
+// A 24-bit bottom-up Windows bitmap of one color.
+QByteArray bitmap(int width, int height, QRgb color)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
+    image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -440,7 +440,7 @@ void TestFaults::settingsRefusedAtStart()
     QCOMPARE(texts(m_watch->seen, mark),
              QStringList{"Unable to write to " + wg::datafiles::settingsFile() + "."});
     QVERIFY(setItem(other)->isChecked());
-    const QString chosen = wg::TileSets[size_t(other)].number.toString();
+    const QString chosen = wg::TileSets[size_t(other)].toString();
     QCOMPARE(m_windows->settings().tileSet(), chosen);
     QCOMPARE(tiles().images(),
              wg::cutTiles(wg::readTileStrip(wg::datafiles::tileStripFile(chosen))));

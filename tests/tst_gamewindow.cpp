@@ -1,6 +1,6 @@
 // The game window driven through real key and mouse events: moves, the move
 // count, the caption, restart, Esc, the solved notice, the sounds and the
-// closing, and the clock label's place for each kind of locale.
+// closing, and where the clock label stands for each kind of locale.
 
 #include "audio.h"
 #include "boardview.h"
@@ -12,6 +12,7 @@
 #include "report.h"
 #include "settings.h"
 #include "tileset.h"
+#include "tunes.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -22,8 +23,8 @@
 namespace {
 
 // Solid tiles: wall, player, floor, box, target.
-const std::array<QRgb, wg::TileCount> Colours{0xff404040, 0xffff0000, 0xffe0e0e0, 0xff8b4513,
-                                              0xff00c000};
+const std::array<QRgb, wg::TileCount> Colors{0xff404040, 0xffff0000, 0xffe0e0e0, 0xff8b4513,
+                                             0xff00c000};
 
 // A tiny level: the player, two boxes, two targets.
 //   row 1: 1 5 3 4 1     push right: box onto a target
@@ -123,7 +124,7 @@ private slots:
 private:
     void write(const QString &name, const QByteArray &bytes);
     bool openLevel();
-    QRgb cellColour(int c, int r) const;
+    QRgb cellColor(int c, int r) const;
     QToolButton *button(const char *name) const;
     // What the side panel shows.
     QString moveCountText() const { return labelText("moveCountLabel"); }
@@ -170,7 +171,7 @@ void TestGameWindow::initTestCase()
     for (int i = 0; i < wg::TileCount; ++i) {
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
-                strip.setPixel(i * 20 + x, y, Colours[i]);
+                strip.setPixel(i * 20 + x, y, Colors[i]);
     }
     QVERIFY(strip.save(m_dir.filePath("graphics/Graphic1.bmp"), "BMP"));
     QDir::setCurrent(m_dir.path());
@@ -189,7 +190,6 @@ void TestGameWindow::init()
     m_music = std::make_unique<wg::MediaPlayer>(m_audio);
     m_sounds.played.clear();
     m_director = std::make_unique<wg::MusicDirector>(*m_settings, *m_music, m_sounds);
-    connect(m_game.get(), &wg::Game::moved, m_director.get(), &wg::MusicDirector::playMoveSound);
     m_window = std::make_unique<wg::GameWindow>(*m_game, *m_tiles, *m_director);
     m_window->setDataFolder(m_dir.path());
     connect(m_window.get(), &wg::GameWindow::levelStarting, &m_title, &QWidget::hide);
@@ -218,7 +218,7 @@ bool TestGameWindow::openLevel()
     return !started.isEmpty() || started.wait(5000);
 }
 
-QRgb TestGameWindow::cellColour(int c, int r) const
+QRgb TestGameWindow::cellColor(int c, int r) const
 {
     auto *board = m_window->childAt(11 + c * 20 + 10, 9 + r * 20 + 10);
     return board->grab().toImage().pixel(c * 20 + 10, r * 20 + 10);
@@ -254,13 +254,13 @@ void TestGameWindow::opens()
     QVERIFY(!m_title.isVisible());
     QCOMPARE(moveCountText(), QStringLiteral("0"));
     QCOMPARE(m_window->size(), QSize(711, 418));
-    QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Player)]);
-    QCOMPARE(cellColour(2, 1), Colours[int(wg::Tile::Box)]);
-    QCOMPARE(cellColour(3, 1), Colours[int(wg::Tile::Target)]);
-    QCOMPARE(cellColour(0, 0), Colours[int(wg::Tile::Wall)]);
-    QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Floor)]);
+    QCOMPARE(cellColor(1, 1), Colors[int(wg::Tile::Player)]);
+    QCOMPARE(cellColor(2, 1), Colors[int(wg::Tile::Box)]);
+    QCOMPARE(cellColor(3, 1), Colors[int(wg::Tile::Target)]);
+    QCOMPARE(cellColor(0, 0), Colors[int(wg::Tile::Wall)]);
+    QCOMPARE(cellColor(1, 2), Colors[int(wg::Tile::Floor)]);
     // Outside the warehouse only the window's background shows.
-    QCOMPARE(QColor(cellColour(20, 10)), m_window->palette().color(QPalette::Button));
+    QCOMPARE(QColor(cellColor(20, 10)), m_window->palette().color(QPalette::Button));
     // The picture buttons never take the focus, so keys stay with the window.
     const auto buttons = m_window->findChildren<QToolButton *>();
     QCOMPARE(buttons.size(), 6);
@@ -276,16 +276,16 @@ void TestGameWindow::movesWithKeysAndButtons()
 
     QTest::keyClick(m_window.get(), Qt::Key_Down); // step
     QCOMPARE(moveCountText(), QStringLiteral("1"));
-    QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Floor)]);
-    QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Player)]);
+    QCOMPARE(cellColor(1, 1), Colors[int(wg::Tile::Floor)]);
+    QCOMPARE(cellColor(1, 2), Colors[int(wg::Tile::Player)]);
 
     QTest::mouseClick(button("upButton"), Qt::LeftButton); // back up
     QCOMPARE(moveCountText(), QStringLiteral("2"));
 
     QTest::mouseClick(button("rightButton"), Qt::LeftButton); // push onto the target
     QCOMPARE(moveCountText(), QStringLiteral("3"));
-    QCOMPARE(cellColour(2, 1), Colours[int(wg::Tile::Player)]);
-    QCOMPARE(cellColour(3, 1), Colours[int(wg::Tile::Box)]); // no mark on a placed box
+    QCOMPARE(cellColor(2, 1), Colors[int(wg::Tile::Player)]);
+    QCOMPARE(cellColor(3, 1), Colors[int(wg::Tile::Box)]); // no mark on a pushed box
     QCOMPARE(m_game->puzzle().at(3, 1), wg::CellBoxOnTarget);
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_sounds.played,
@@ -355,8 +355,8 @@ void TestGameWindow::restart()
     QCOMPARE(m_game->puzzle().at(2, 2), wg::CellBox);
     QCOMPARE(m_game->puzzle().at(3, 2), wg::CellFloor);
     QCOMPARE(QPoint(m_game->puzzle().playerColumn, m_game->puzzle().playerRow), QPoint(1, 1));
-    QCOMPARE(cellColour(1, 2), Colours[int(wg::Tile::Floor)]); // no stale player
-    QCOMPARE(cellColour(2, 2), Colours[int(wg::Tile::Box)]);
+    QCOMPARE(cellColor(1, 2), Colors[int(wg::Tile::Floor)]); // no stale player
+    QCOMPARE(cellColor(2, 2), Colors[int(wg::Tile::Box)]);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
     QCOMPARE(moveCountText(), QStringLiteral("1"));
 }
@@ -372,7 +372,7 @@ void TestGameWindow::escapeCloses()
     // The title tune is missing here: reported, and the window closed all the same.
     QCOMPARE(watch.seen.size(), 1);
     QCOMPARE(watch.seen.first().icon, QMessageBox::Critical);
-    QCOMPARE(m_music->fileName(), wg::datafiles::titleTune());
+    QCOMPARE(m_music->fileName(), wg::tunes::titleFile());
 }
 
 void TestGameWindow::solvedNotice_data()
@@ -435,10 +435,10 @@ void TestGameWindow::solvingPushShownUnderNotice()
     const auto cell = [&shown](int c, int r) {
         return shown.pixel(wg::BoardView::cellRect(c, r).center() + QPoint(11, 9));
     };
-    QCOMPARE(cell(1, 1), Colours[int(wg::Tile::Floor)]);
-    QCOMPARE(cell(2, 1), Colours[int(wg::Tile::Player)]);
-    QCOMPARE(cell(3, 1), Colours[int(wg::Tile::Box)]); // the last box, on its target
-    QCOMPARE(cell(4, 2), Colours[int(wg::Tile::Box)]);
+    QCOMPARE(cell(1, 1), Colors[int(wg::Tile::Floor)]);
+    QCOMPARE(cell(2, 1), Colors[int(wg::Tile::Player)]);
+    QCOMPARE(cell(3, 1), Colors[int(wg::Tile::Box)]); // the last box, on its target
+    QCOMPARE(cell(4, 2), Colors[int(wg::Tile::Box)]);
 }
 
 void TestGameWindow::levelTuneThatCannotOpen()
@@ -453,7 +453,7 @@ void TestGameWindow::levelTuneThatCannotOpen()
     QVERIFY(watch.seen.first().text.endsWith(QLatin1Char('.')));
     QTRY_COMPARE(m_game->puzzle().at(0, 0), wg::CellWall);
     QCOMPARE(m_window->windowTitle(), QStringLiteral(" Уровень 1"));
-    QCOMPARE(cellColour(1, 1), Colours[int(wg::Tile::Player)]);
+    QCOMPARE(cellColor(1, 1), Colors[int(wg::Tile::Player)]);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
     QCOMPARE(moveCountText(), QStringLiteral("1"));
 }

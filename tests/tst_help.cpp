@@ -94,6 +94,7 @@ private slots:
     void goesWithItsOwner();
     void takesInputUnderModalWindows_data();
     void takesInputUnderModalWindows();
+    void blockedByAModalWindowOverIt();
 
 private:
     void writeHelp(const QByteArray &text);
@@ -592,7 +593,7 @@ void TestHelp::damagedFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("contents"); // topic titles listed; none: help unavailable
-    QTest::addColumn<QString>("where");        // the fault's place, as the viewer names it
+    QTest::addColumn<QString>("where");        // where the fault is, as the viewer names it
 
     const QByteArray doc(ViewerDoc);
     QTest::newRow("cut inside the third topic")
@@ -777,6 +778,32 @@ void TestHelp::takesInputUnderModalWindows()
     };
     openModal(0);
     QCOMPARE(checks, depth);
+}
+
+// A report raised while the help was the window in use is owned by it, and
+// blocks it as it blocks every window: the help does not take it as an owner
+// of its own (the two would own each other) and takes no keys under it.
+void TestHelp::blockedByAModalWindowOverIt()
+{
+    wg::helpPartialKey();
+    wg::HelpViewer *w = wg::helpViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QWindow *window = w->windowHandle();
+    QDialog report;
+    report.winId();
+    report.windowHandle()->setTransientParent(window);
+    bool checked = false;
+    QTimer::singleShot(0, &report, [&] {
+        QVERIFY(QGuiApplication::modalWindow() == report.windowHandle());
+        QCOMPARE(window->transientParent() == report.windowHandle(), false);
+        QTest::keyClick(window, Qt::Key_F);
+        QCOMPARE(searchField(*w)->text(), QString());
+        checked = true;
+        report.reject();
+    });
+    report.exec();
+    QVERIFY(checked);
+    QTest::keyClick(window, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestHelp)

@@ -177,7 +177,7 @@ void TestImport::fileRoundTrip()
         QVERIFY(lines[r].endsWith('\r'));
     }
     wg::Puzzle loaded;
-    wg::placeLevel(loaded, wg::parseLevel(file, QStringLiteral("round trip")));
+    wg::storeLevel(loaded, wg::parseLevel(file, QStringLiteral("round trip")));
     QCOMPARE(loaded.board, puzzle->board);
     QCOMPARE(loaded.playerColumn, puzzle->playerColumn);
     QCOMPARE(loaded.playerRow, puzzle->playerRow);

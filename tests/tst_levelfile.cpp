@@ -111,7 +111,7 @@ void TestLevelFile::rows()
     QFETCH(int, row);
     QFETCH(QByteArray, expected);
     wg::Puzzle p;
-    wg::placeLevel(p, fixture::parsed(text));
+    wg::storeLevel(p, fixture::parsed(text));
     QCOMPARE(rowText(p, row), QString::fromLatin1(expected));
 }
 
@@ -161,7 +161,7 @@ void TestLevelFile::actionSeesEveryCellInOrder()
     QList<QPoint> order;
     QString seen;
     const wg::Cells cells = fixture::parsed(fixture::levelText("152"));
-    wg::placeLevel(p, cells, [&](int c, int r) {
+    wg::storeLevel(p, cells, [&](int c, int r) {
         order << QPoint(c, r);
         if (r == 0 && c < 3)
             seen += QLatin1Char(p.board[wg::cellIndex(c, r)]);

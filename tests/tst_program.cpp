@@ -76,8 +76,8 @@ private slots:
     void missingLevelDoesNothing();
     void chooserByKeys_data();
     void chooserByKeys();
-    void chooserPlaceReadAsFocus_data();
-    void chooserPlaceReadAsFocus();
+    void chooserFrameReadAsFocus_data();
+    void chooserFrameReadAsFocus();
     void levelClickButtons_data();
     void levelClickButtons();
     void levelNumbersHaveNames();
@@ -168,7 +168,7 @@ void TestProgram::firstStartWritesTheSetOnly()
     QVERIFY(QDir::setCurrent(m_config.path()));
     game().grab();
     QCOMPARE(QDir::currentPath(), dataFolder);
-    QCOMPARE(music().fileName(), wg::datafiles::titleTune());
+    QCOMPARE(music().fileName(), wg::tunes::titleFile());
     QVERIFY(music().isPlaying());
 }
 
@@ -208,7 +208,7 @@ void TestProgram::typicalLevel()
     QVERIFY(!game().isVisible());
     QVERIFY(title().isVisible());
     QCOMPARE(levelNumbersShown(title()), wg::datafiles::LevelCount); // the chooser stays
-    QCOMPARE(music().fileName(), wg::datafiles::titleTune());
+    QCOMPARE(music().fileName(), wg::tunes::titleFile());
     QVERIFY(music().isPlaying());
     QCOMPARE(m_windows->game().levelNumber(), 1);
 }
@@ -305,23 +305,23 @@ void TestProgram::chooserByKeys()
     }
 }
 
-void TestProgram::chooserPlaceReadAsFocus_data()
+void TestProgram::chooserFrameReadAsFocus_data()
 {
     QTest::addColumn<QList<int>>("keys"); // pressed after the chooser shows
-    QTest::addColumn<int>("place");       // the framed level
+    QTest::addColumn<int>("framed");      // the framed level
     using K = QList<int>;
     QTest::newRow("first arrow") << K{Qt::Key_Left} << 1;
     QTest::newRow("moved on") << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down} << 9;
     QTest::newRow("against the edge") << K{Qt::Key_Down, Qt::Key_Up, Qt::Key_Up} << 1;
 }
 
-void TestProgram::chooserPlaceReadAsFocus()
+void TestProgram::chooserFrameReadAsFocus()
 {
     // For a screen reader the framed number alone is focused and selected
     // (the focus events that tell it so are read in e2e_openbox_reader), while Qt's
     // keyboard focus stays where the keys are taken.
     QFETCH(QList<int>, keys);
-    QFETCH(int, place);
+    QFETCH(int, framed);
     start();
     QTest::keyClick(&title(), Qt::Key_Space);
     QWidget *keyboard = QApplication::focusWidget();
@@ -331,7 +331,7 @@ void TestProgram::chooserPlaceReadAsFocus()
     for (int n = 1; n <= wg::datafiles::LevelCount; ++n) {
         const QAccessible::State state =
             QAccessible::queryAccessibleInterface(levelNumber(title(), n))->state();
-        QVERIFY2(state.focused == (n == place) && state.selected == (n == place),
+        QVERIFY2(state.focused == (n == framed) && state.selected == (n == framed),
                  qPrintable(QString::number(n)));
     }
     QCOMPARE(QApplication::focusWidget(), keyboard);
@@ -642,12 +642,12 @@ void TestProgram::aboutBoxIsPaintedOval()
         {{midX, 4}, green},   {{midX, 5}, black},   {{midX, 6}, white},   // top: 5 wide
         {{midX, 176}, green}, {{midX, 175}, black}, {{midX, 174}, white}, // bottom: 6 wide
     };
-    for (const auto &[point, colour] : sides)
-        QVERIFY2(QColor(shot.pixel(point)) == colour,
+    for (const auto &[point, color] : sides)
+        QVERIFY2(QColor(shot.pixel(point)) == color,
                  qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
                                 .arg(point.x())
                                 .arg(point.y())
-                                .arg(QColor(shot.pixel(point)).name(), colour.name())));
+                                .arg(QColor(shot.pixel(point)).name(), color.name())));
     // The end-to-end run on Wayland keeps the picture for a look.
     if (const QString keep = qEnvironmentVariable("WG_ABOUT_SHOT"); !keep.isEmpty())
         QVERIFY(shot.save(keep));

@@ -191,8 +191,7 @@ void TestSettings::tileSetRows()
 
     QCOMPARE(wg::tileSetRow(tileSet), row);
     if (row >= 0) {
-        const wg::TileSetInfo &set = wg::TileSets[size_t(row)];
-        QCOMPARE(set.number.toInt(), tileSet.toInt());
+        QCOMPARE(wg::TileSets[size_t(row)].toInt(), tileSet.toInt());
     }
 }
 

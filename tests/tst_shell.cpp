@@ -255,17 +255,17 @@ void TestShell::fixedWindowsStayNormal_data()
     QTest::addColumn<bool>("fixed");
     QTest::addColumn<Qt::WindowState>("asked");
     QTest::addColumn<Qt::WindowStates>("kept");
-    QTest::newRow("fixed, maximised")
+    QTest::newRow("fixed, maximized")
         << true << Qt::WindowMaximized << Qt::WindowStates(Qt::WindowNoState);
     QTest::newRow("fixed, full screen")
         << true << Qt::WindowFullScreen << Qt::WindowStates(Qt::WindowNoState);
-    QTest::newRow("fixed, minimised")
+    QTest::newRow("fixed, minimized")
         << true << Qt::WindowMinimized << Qt::WindowStates(Qt::WindowMinimized);
-    QTest::newRow("resizable, maximised")
+    QTest::newRow("resizable, maximized")
         << false << Qt::WindowMaximized << Qt::WindowStates(Qt::WindowMaximized);
 }
 
-// As a title bar's maximise button asks it of the window system.
+// As a title bar's maximize button asks it of the window system.
 void TestShell::fixedWindowsStayNormal()
 {
     QFETCH(bool, fixed);

@@ -11,9 +11,9 @@
 
 namespace {
 
-// The five tiles in five plain colours, so a cut shows where it came from.
-const std::array<QRgb, wg::TileCount> TileColours{0xff800000, 0xff00ff00, 0xff0000ff, 0xffffff00,
-                                                  0xff00ffff};
+// The five tiles in five plain colors, so a cut shows where it came from.
+const std::array<QRgb, wg::TileCount> TileColors{0xff800000, 0xff00ff00, 0xff0000ff, 0xffffff00,
+                                                 0xff00ffff};
 
 QByteArray bitmap(const QImage &image)
 {
@@ -32,7 +32,7 @@ QImage strip(QSize size = {100, 20})
     for (int i = 0; i < wg::TileCount; ++i)
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
-                image.setPixel(i * 20 + x, y, TileColours[i]);
+                image.setPixel(i * 20 + x, y, TileColors[i]);
     return image;
 }
 
@@ -99,8 +99,8 @@ void TestTileSet::cut()
     const auto tiles = wg::cutTiles(wg::decodeTileStrip(bytes));
     for (int i = 0; i < wg::TileCount; ++i) {
         QCOMPARE(tiles[i].size(), QSize(20, 20));
-        QCOMPARE(tiles[i].pixel(0, 0), TileColours[i]);
-        QCOMPARE(tiles[i].pixel(19, 19), TileColours[i]);
+        QCOMPARE(tiles[i].pixel(0, 0), TileColors[i]);
+        QCOMPARE(tiles[i].pixel(19, 19), TileColors[i]);
     }
 }
 

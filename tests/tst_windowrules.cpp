@@ -224,8 +224,8 @@ void TestWindowRules::motifFunctions_data()
     QTest::addColumn<uint32_t>("functions");
     QTest::addColumn<bool>("allow");
     QTest::addColumn<uint32_t>("result");
-    // What Qt writes for the title and game windows: fixed size, no minimise
-    // or maximise button.
+    // What Qt writes for the title and game windows: fixed size, no minimize
+    // or maximize button.
     const uint32_t qts = Move | Close;
     QTest::newRow("allowed for the request: move and close stay")
         << 3u << qts << true << (qts | Minimize);

@@ -180,7 +180,7 @@ private:
         xcb_flush(connection);
     }
 
-    // weston's maximise (Super+Shift+M) sizes the window without a word of
+    // weston's maximize (Super+Shift+M) sizes the window without a word of
     // its state: a window of fixed size asks for that size again.
     void keepFixedSize()
     {

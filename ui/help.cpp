@@ -19,7 +19,6 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 
 namespace wg {
@@ -167,6 +166,9 @@ HelpViewer::HelpViewer(QWidget *parent)
     resize(720, 480);
     // For a screen reader a window of its own, as the program it stands for.
     setAccessibleRole("wg::HelpViewer", QAccessible::Window);
+    // The game's modal windows never block it; until it shows again, the
+    // window the help was asked from stays its owner for the window system.
+    followModalWindows(this);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -238,28 +240,6 @@ HelpViewer::HelpViewer(QWidget *parent)
     connect(m_contentsList, &QListWidget::itemActivated, this, &HelpViewer::openItem);
     connect(m_contentsList, &QListWidget::itemClicked, this, &HelpViewer::openItem);
     connect(m_page, &QTextBrowser::anchorClicked, this, &HelpViewer::openLink);
-}
-
-bool HelpViewer::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowBlocked)
-        followModalWindow();
-    return QWidget::event(event);
-}
-
-// Qt blocks input to every window outside the family of an application-modal
-// window, and a window's family, for Qt, includes the windows whose transient
-// parent is in it. So once a modal window blocks the viewer, the viewer names
-// that window as its transient parent and Qt unblocks it at once. The window
-// system learns of it at the viewer's next showing; until then the window the
-// help was asked from stays its owner there.
-void HelpViewer::followModalWindow()
-{
-    QWindow *handle = windowHandle();
-    QWindow *modal = QGuiApplication::modalWindow();
-    if (handle && modal && modal != handle &&
-        !handle->isAncestorOf(modal, QWindow::IncludeTransients))
-        handle->setTransientParent(modal);
 }
 
 bool HelpViewer::reload()

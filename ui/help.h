@@ -63,11 +63,9 @@ public:
     bool reload();
 
 protected:
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void followModalWindow();
     void showTopic(int topic);
     // A page asked for by the game (not by the search list) shows beside the
     // contents, with `topic` marked there; -1: no topic marked.

@@ -29,19 +29,24 @@ QString applicationTitle()
 
 void reportFailure(const QString &text)
 {
-    // No parent: the box belongs to the application, and exec() makes it
-    // application-modal, so every window is blocked until it is dismissed.
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text + QLatin1Char('.'),
-                    QMessageBox::Ok);
-    fitCaption(box);
-    // Kept above the window that was in use, which it blocks with the others.
+    // Kept above the window that was in use, which it blocks with the others:
+    // the box has no parent, so it belongs to the application and blocks
+    // every window until it is dismissed.
     QWidget *active = QApplication::activeWindow();
-    setOwner(&box, active && active->isVisible() ? active : nullptr);
-    keepCentred(&box); // the application's box: on the screen, not on that window
+    showNotice(QMessageBox::Critical, applicationTitle(), text + QLatin1Char('.'),
+               active && active->isVisible() ? active : nullptr);
+}
+
+void showNotice(QMessageBox::Icon icon, const QString &caption, const QString &text, QWidget *owner)
+{
+    // No parent, whatever the owner: exec() makes the box application-modal.
+    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    prepareMessageBox(box);
+    setOwner(&box, owner);
     box.exec();
 }
 
-void fitCaption(QMessageBox &box)
+void prepareMessageBox(QMessageBox &box)
 {
     // Room for three title-bar buttons on either side of the centred caption,
     // which window managers draw in a bold face.
@@ -52,6 +57,7 @@ void fitCaption(QMessageBox &box)
     // The box sizes itself to its layout: a spacer across every column.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
         grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
+    keepCentred(&box);
 }
 
 } // namespace wg

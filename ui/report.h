@@ -2,12 +2,11 @@
 
 #include "failure.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <exception>
 #include <utility>
-
-class QMessageBox;
 
 namespace wg {
 
@@ -21,10 +20,17 @@ QString applicationTitle();
 // followed by "." -- always appended, even after a full stop.
 void reportFailure(const QString &text);
 
-// Makes `box` wide enough for its caption as well as its text: title bars
+// The look of every message box of the program, once its texts and buttons
+// are set: wide enough for its caption as well as its text (title bars
 // centre the caption, with the window's icon and up to three buttons beside
-// it. For every message box of the program, once its texts are set.
-void fitCaption(QMessageBox &box);
+// it), and centred on the screen, not on any window, at every showing.
+void prepareMessageBox(QMessageBox &box);
+
+// A notice with an OK button: a message box as prepareMessageBox() makes it,
+// without a parent, so that it is application-modal, kept above `owner`
+// (setOwner(); null: none), shown until the player dismisses it.
+void showNotice(QMessageBox::Icon icon, const QString &caption, const QString &text,
+                QWidget *owner);
 
 // Runs one event handler. A failure leaving it ends the handler where it
 // happened and is reported; the caller carries on. Every event entry point

@@ -1,11 +1,12 @@
 #pragma once
 
 // The look the windows share: bold "MS Sans Serif" (or the system's sans
-// serif where that font is missing) at pixel sizes, and labels placed at the
-// design positions, which are pixels at 96 dpi.
+// serif where that font is missing) at pixel sizes, colored labels and
+// bevels at the design positions, which are pixels at 96 dpi.
 
 #include <QColor>
 #include <QFont>
+#include <QFrame>
 #include <QLabel>
 
 namespace wg {
@@ -33,17 +34,35 @@ inline QFont classicFont(int pixelSize, bool bold = true)
     return font;
 }
 
+// Sets `role` in `widget`'s own palette to `c`: a label's text, a window's
+// background.
+inline void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &c)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(role, c);
+    widget->setPalette(pal);
+}
+
+// A bevel at `rect` in `parent`: a frame of `style` (a QFrame shape and
+// shadow), behind the parent's other children.
+inline QFrame *bevel(QWidget *parent, const QRect &rect, int style)
+{
+    auto *frame = new QFrame(parent);
+    frame->setFrameStyle(style);
+    frame->setGeometry(rect);
+    frame->setFocusPolicy(Qt::NoFocus);
+    frame->lower();
+    return frame;
+}
+
 // A label at (x, y) in its parent, in `textColor`; sized to its text unless
 // a size is given. A label with a size and `wrap` breaks its text into lines.
-inline QLabel *placeLabel(QWidget *parent, const QString &text, int x, int y,
-                          const QColor &textColor, int pixelSize = 11, QSize size = {},
-                          bool wrap = false)
+inline QLabel *labelAt(QWidget *parent, const QString &text, int x, int y, const QColor &textColor,
+                       int pixelSize = 11, QSize size = {}, bool wrap = false)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(classicFont(pixelSize));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, textColor);
-    label->setPalette(pal);
+    setPaletteColor(label, QPalette::WindowText, textColor);
     label->setWordWrap(wrap);
     if (size.isValid())
         label->setGeometry(QRect(QPoint(x, y), size));

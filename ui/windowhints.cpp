@@ -65,9 +65,9 @@ void allowMinimizeFunction(QWidget *window, bool allowed)
 namespace {
 
 // Qt writes the Motif hints from the window flags, and a window without a
-// minimise button gets hints that forbid minimising it: mutter then refuses
+// minimize button gets hints that forbid minimizing it: mutter then refuses
 // the program's own request, and xfwm4, marco and muffin, which draw the
-// buttons the hints allow, would draw a minimise button if they allowed it
+// buttons the hints allow, would draw a minimize button if they allowed it
 // for good. So the function is allowed for the request only, and taken out
 // again once the window is back, or the request was refused.
 class MinimizeRequest : public QObject {
@@ -80,8 +80,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Unmapped: minimised, which the function is needed for no more.
-        // Taken out while the window is minimised, so that the window
+        // Unmapped: minimized, which the function is needed for no more.
+        // Taken out while the window is minimized, so that the window
         // manager tells the actions at rest as it restores it (xfwm4 4.18
         // keeps the actions it listed as the window came back).
         if (watched == m_nativeWindow && event->type() == QEvent::Expose &&
@@ -107,8 +107,8 @@ private:
             m_nativeWindow->installEventFilter(this);
         QTimer::singleShot(RefusalWait, this, [this] {
             // Still on screen: refused (weston's X window manager cannot
-            // minimise; without a window manager nothing does). Qt would
-            // count the window minimised and map it so at its next showing.
+            // minimize; without a window manager nothing does). Qt would
+            // count the window minimized and map it so at its next showing.
             if (m_nativeWindow && m_nativeWindow->isExposed() && m_window->isVisible())
                 m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
             finish();
@@ -125,7 +125,7 @@ private:
     }
 
     // Measured: openbox, xfwm4, marco, muffin and KWin unmap a window they
-    // minimise within 5 ms of the request, with six other desktops running
+    // minimize within 5 ms of the request, with six other desktops running
     // on the same machine.
     static constexpr int RefusalWait = 300;
     QWidget *m_window;

@@ -135,7 +135,41 @@ private:
     QElapsedTimer m_sinceMappedAgain;
 };
 
+// Keeps a window out of every modal window's reach (followModalWindows()).
+class ModalFollower : public QObject {
+public:
+    static void install(QWidget *window)
+    {
+        if (!window->findChild<ModalFollower *>(QString(), Qt::FindDirectChildrenOnly))
+            new ModalFollower(window);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::WindowBlocked)
+            follow(static_cast<QWidget *>(watched)->windowHandle());
+        return false;
+    }
+
+private:
+    explicit ModalFollower(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    // Not a modal window that `window` owns itself (a report over it): the
+    // two would own each other.
+    static void follow(QWindow *window)
+    {
+        QWindow *modal = blockingWindow(window);
+        if (modal && !window->isAncestorOf(modal, QWindow::IncludeTransients))
+            window->setTransientParent(modal);
+    }
+};
+
 } // namespace
+
+void followModalWindows(QWidget *window)
+{
+    ModalFollower::install(window);
+}
 
 void handActivationToModalWindows()
 {

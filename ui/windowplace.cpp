@@ -91,7 +91,7 @@ public:
             return false;
         // The show event comes before the window is mapped: a move here is
         // where it appears. Spontaneous shows and hides are the window
-        // system's own (minimise, restore): nothing to place then.
+        // system's own (minimize, restore): nothing to place then.
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             clearIconicHint(m_window);
             place();

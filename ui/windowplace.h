@@ -35,7 +35,7 @@
 // | desktop | what it does | what we do | proved by | when it is fixed, delete |
 // |---|---|---|---|---|
 // | weston 10's X window manager | takes no place from a configure request; maps a window where the last ConfigureNotify put it; names no frame; reports a framed window's place relative to its frame | reports the frame's corner just before the map; watches the frame and reports the place on the server after each move; frames taken as drawn (less the 32-pixel shadow) or from its theme | e2e_weston_windows of e2e_desktops | WestonPlacer, westonDrawnFrame, WestonFrame, quirk::westonPlacesAtMap and its calls |
-// | weston 10's X window manager | sizes a window to the output at Super+Shift+M without a state | a window of fixed size asks for its size again | e2e_weston_windows of e2e_desktops (the size after the maximise) | WestonPlacer::keepFixedSize |
+// | weston 10's X window manager | sizes a window to the output at Super+Shift+M without a state | a window of fixed size asks for its size again | e2e_weston_windows of e2e_desktops (the size after the maximize) | WestonPlacer::keepFixedSize |
 // | weston 10's X window manager | puts a window whose owner (WM_TRANSIENT_FOR) is on screen where its shell places new windows, whatever was reported: the notice came up (-313, -116.5) px off centre | names no owner there (setOwner()); Qt's own owner for a dialog, its hidden client leader, leaves the place to the report; the window still opens above, and is handed the activation of a window it blocks | e2e_weston_windows of e2e_desktops (the notice, a report, the help centred and above) | quirk::westonPlacesOwnedWindowsItself and its call in setOwner() |
 // | sway 1.7 | only marks a modal window urgent when the program asks to activate it | maps it anew after ModalActivationWait ms, at most once a second | e2e_sway_wayland_windows and e2e_sway_xwayland_windows of e2e_desktops (the notice back on top) | mapModalAgain and its call in windowowners.cpp |
 // clang-format on
@@ -50,8 +50,8 @@ namespace wg {
 // the X server had it when the window last hid (or where the game itself
 // asked for it), so it neither creeps by the window manager's frame nor
 // forgets where the player dragged it. A window that comes back from being
-// minimised stays where the window manager keeps it. Every showing maps the
-// window normal, also after it was minimised and restored before it hid.
+// minimized stays where the window manager keeps it. Every showing maps the
+// window normal, also after it was minimized and restored before it hid.
 //
 // The corner asked for as a window maps is the one the window manager will
 // put the client at, as learnt from the program's first window; a window
@@ -88,10 +88,10 @@ void setOwner(QWidget *window, QWidget *owner);
 // (X11), as keepPlace().
 void keepCentred(QWidget *window);
 
-// «Свернуть»: minimises the top-level `window` on every window manager
-// that can, though its frame shows no minimise button and the window manager
-// is told, at rest, that it cannot be minimised (the window's Motif hints):
-// the minimise function is allowed for this request only, and taken out
+// «Свернуть»: minimizes the top-level `window` on every window manager
+// that can, though its frame shows no minimize button and the window manager
+// is told, at rest, that it cannot be minimized (the window's Motif hints):
+// the minimize function is allowed for this request only, and taken out
 // again once the window is back or the request was refused. A refused
 // request (weston's X window manager, no window manager) leaves the window
 // shown, normal and where it was.
@@ -110,11 +110,20 @@ void minimizeWindow(QWidget *window);
 void handActivationToModalWindows();
 inline constexpr int ModalActivationWait = 300;
 
+// The top-level `window` takes input while any modal window of the program
+// is open, as a separate program's window would: once a modal window blocks
+// it (as Qt decides, rules::blockedByModal()), it names that window as its
+// transient parent, which puts it in the modal window's family for Qt, and
+// Qt unblocks it at once. The window system learns of the new owner at the
+// window's next showing. A modal window that `window` owns itself (a report
+// over it) keeps blocking it.
+void followModalWindows(QWidget *window);
+
 // After a change of `window`'s state: a top-level window of fixed size that
-// was maximised or made full screen goes back to its normal state. Where the
+// was maximized or made full screen goes back to its normal state. Where the
 // compositor draws no title bars (Wayland without server-side decorations),
-// Qt draws its own with a maximise button on every window, and the window
-// would sit maximised at its own size.
+// Qt draws its own with a maximize button on every window, and the window
+// would sit maximized at its own size.
 void keepNormalIfFixed(QWidget *window);
 
 } // namespace wg

@@ -63,9 +63,9 @@ std::optional<Placement> learntPlacement(QPoint asked, QPoint landed, const QMar
 QPoint cornerToAsk(const Placement &placement, QPoint wanted, const QMargins &frame);
 
 // The functions of a window's Motif hints (_MOTIF_WM_HINTS: flags, then
-// functions) with the minimise function added (`allowed`) or taken out.
+// functions) with the minimize function added (`allowed`) or taken out.
 // Hints that restrict no function (no functions given, or "all" given)
-// come back as they are: they allow minimising already.
+// come back as they are: they allow minimizing already.
 uint32_t motifFunctions(uint32_t flags, uint32_t functions, bool allowMinimize);
 namespace motif {
 inline constexpr uint32_t FunctionsGiven = 1u << 0; // flags

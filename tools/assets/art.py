@@ -8,8 +8,8 @@ import struct
 import zlib
 
 
-def rgb(hex_colour):
-    h = hex_colour.lstrip('#')
+def rgb(hex_color):
+    h = hex_color.lstrip('#')
     return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16))
 
 
@@ -18,19 +18,19 @@ def mix(a, b, t):
 
 
 class Canvas:
-    """Straight (not premultiplied) RGBA, floats 0..255 for colour, 0..1 alpha."""
+    """Straight (not premultiplied) RGBA, floats 0..255 for color, 0..1 alpha."""
 
-    def __init__(self, w, h, colour=None):
+    def __init__(self, w, h, color=None):
         self.w, self.h = w, h
-        c = (0.0, 0.0, 0.0) if colour is None else tuple(float(v) for v in colour)
-        a = 0.0 if colour is None else 1.0
+        c = (0.0, 0.0, 0.0) if color is None else tuple(float(v) for v in color)
+        a = 0.0 if color is None else 1.0
         self.px = [[c[0], c[1], c[2], a] for _ in range(w * h)]
 
     def get(self, x, y):
         return self.px[y * self.w + x]
 
-    def put(self, x, y, colour, alpha=1.0):
-        """Paints `colour` over pixel (x, y) with coverage `alpha`."""
+    def put(self, x, y, color, alpha=1.0):
+        """Paints `color` over pixel (x, y) with coverage `alpha`."""
         if not (0 <= x < self.w and 0 <= y < self.h) or alpha <= 0:
             return
         p = self.px[y * self.w + x]
@@ -39,18 +39,18 @@ class Canvas:
         if out_a <= 0:
             return
         for i in range(3):
-            p[i] = (colour[i] * alpha + p[i] * p[3] * (1 - alpha)) / out_a
+            p[i] = (color[i] * alpha + p[i] * p[3] * (1 - alpha)) / out_a
         p[3] = out_a
 
-    def rect(self, x0, y0, x1, y1, colour):
+    def rect(self, x0, y0, x1, y1, color):
         """Fills the pixels x0..x1-1, y0..y1-1."""
         for y in range(max(0, y0), min(self.h, y1)):
             for x in range(max(0, x0), min(self.w, x1)):
-                self.put(x, y, colour)
+                self.put(x, y, color)
 
-    def shape(self, sdf, colour, bbox=None, ss=4):
+    def shape(self, sdf, color, bbox=None, ss=4):
         """Fills the region where sdf(x, y) <= 0, anti-aliased by ss x ss
-        samples per pixel. `colour` is an RGB tuple or a function (x, y) -> RGB."""
+        samples per pixel. `color` is an RGB tuple or a function (x, y) -> RGB."""
         x0, y0, x1, y1 = bbox if bbox else (0, 0, self.w, self.h)
         x0, y0 = max(0, int(math.floor(x0))), max(0, int(math.floor(y0)))
         x1, y1 = min(self.w, int(math.ceil(x1))), min(self.h, int(math.ceil(y1)))
@@ -71,7 +71,7 @@ class Canvas:
                                 hits += 1
                     cover = hits / (ss * ss)
                 if cover > 0:
-                    c = colour(x + 0.5, y + 0.5) if callable(colour) else colour
+                    c = color(x + 0.5, y + 0.5) if callable(color) else color
                     self.put(x, y, c, cover)
 
     def outlined(self, sdf, fill, outline, width=1.0, bbox=None, ss=4):
@@ -275,6 +275,6 @@ def draw_pixel_map(canvas, pmap, dx=0, dy=0):
     rows, palette = pmap
     for y, row in enumerate(rows):
         for x, ch in enumerate(row):
-            colour = palette[ch]
-            if colour is not None:
-                canvas.put(dx + x, dy + y, colour)
+            color = palette[ch]
+            if color is not None:
+                canvas.put(dx + x, dy + y, color)

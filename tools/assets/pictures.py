@@ -24,10 +24,10 @@ def noise(x, y, seed):
     return ((h ^ (h >> 16)) & 0xffff) / 65535.0
 
 
-def shade(colour, amount):
+def shade(color, amount):
     """Lighter for amount > 0, darker for amount < 0 (amount in -1..1)."""
     target = (255, 255, 255) if amount > 0 else (0, 0, 0)
-    return mix(colour, target, abs(amount))
+    return mix(color, target, abs(amount))
 
 
 def tile():

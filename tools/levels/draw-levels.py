@@ -61,10 +61,10 @@ def bounds(rows):
     return min(cs), min(rs), max(cs) + 1, max(rs) + 1
 
 
-def fill(canvas, x0, y0, w, h, colour):
+def fill(canvas, x0, y0, w, h, color):
     for y in range(y0, y0 + h):
         for x in range(x0, x0 + w):
-            canvas.px[y * canvas.w + x] = [float(colour[0]), float(colour[1]), float(colour[2]), 1.0]
+            canvas.px[y * canvas.w + x] = [float(color[0]), float(color[1]), float(color[2]), 1.0]
 
 
 def draw_number(canvas, x0, y0, n):

@@ -217,7 +217,7 @@ std::vector<LevelProblem> checkLevelFormat(QByteArrayView text, std::optional<Pu
     }
     if (loaded) {
         Puzzle puzzle;
-        placeLevel(puzzle, parseLevel(text, QString()));
+        storeLevel(puzzle, parseLevel(text, QString()));
         *loaded = puzzle;
     }
     return problems;
