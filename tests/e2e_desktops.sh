@@ -5,12 +5,12 @@
 #   area of the screen the first time they show;
 # - over three levels the game window opens where level 1 opened, and the
 #   title window comes back where it was after each;
-# - no maximise offered for the title and game windows, and no minimise
+# - no maximize offered for the title and game windows, and no minimize
 #   where the window manager takes its buttons from the windows' hints,
 #   while they rest (_NET_WM_ALLOWED_ACTIONS, where the window manager sets
 #   it); moving and closing still offered;
 # - «Свернуть», the game window's button and the title window's menu item,
-#   minimises where the window manager can, and the window comes back where
+#   minimizes where the window manager can, and the window comes back where
 #   it was; elsewhere the window stays shown, usable and in place;
 # - the options window and the solved notice above their owners from their
 #   first opening, and back on top after a click on the owner;
@@ -67,34 +67,34 @@ wayland_leaks="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # --- The desktops -----------------------------------------------------------
 # Each row of the table starts its desktop here and says how the game meets it:
 # desktop_path, the way the windows are read and driven (x11: an X server,
-# bare, under a window manager or through XWayland), and can_minimise, whether
-# its window manager carries out a program's request to minimise a window.
+# bare, under a window manager or through XWayland), and can_minimize, whether
+# its window manager carries out a program's request to minimize a window.
 # The desktop's own output goes to $desktop_log, shown at a failure; a
 # desktop that ends before it is ready fails the run at once, with that log
 # (window_manager, compositor_ready).
 
 through_xwayland=no
 on_wayland=no # the game on Qt's Wayland plugin, its protocol in game.log
-can_minimise() { [ "$minimises" = yes ]; }
+can_minimize() { [ "$minimizes" = yes ]; }
 # can_point: whether the run has a pointer to click with (the menus, the
 # game window's buttons)
 can_point() { [ "$pointer" = yes ]; }
 pointer=yes
-minimises=yes
+minimizes=yes
 # buttons_from_hints: whether the window manager offers (and draws) the
-# minimise and maximise buttons as the window's Motif hints say; openbox
-# and KWin offer minimise whatever they say
+# minimize and maximize buttons as the window's Motif hints say; openbox
+# and KWin offer minimize whatever they say
 buttons_from_hints=yes
-# xvfb_desktop: an X server of its own, its desktop a colour that no
+# xvfb_desktop: an X server of its own, its desktop a color that no
 # window of the game shows
 xvfb_desktop() {
     xvfb_start
     xsetroot -solid '#336699'
 }
 case $desktop in
-bare) # an X server alone: nothing minimises, places are the game's own
+bare) # an X server alone: nothing minimizes, places are the game's own
     xvfb_desktop
-    minimises=no
+    minimizes=no
     ;;
 openbox | xfwm4 | marco | muffin | kwin_x11 | i3)
     xvfb_desktop
@@ -114,10 +114,10 @@ openbox | xfwm4 | marco | muffin | kwin_x11 | i3)
         window_manager "KWin" kwin_x11 --replace
         buttons_from_hints=no
         ;;
-    i3) # i3 cannot minimise a window; no bar, so the whole screen is free
+    i3) # i3 cannot minimize a window; no bar, so the whole screen is free
         printf '# i3 config file (v4)\nfont pango:DejaVu Sans 8\n' >"$home/i3.config"
         window_manager i3 i3 -c "$home/i3.config"
-        minimises=no
+        minimizes=no
         ;;
     esac
     ;;
@@ -143,7 +143,7 @@ weston) # weston's X window manager through XWayland, weston on its X11
     # backend inside an X server of its own (its headless backend has no
     # seat, and input through XTEST would end Xwayland there): clicks and
     # keys go to the window weston draws in, as a player's do; screenshots
-    # are taken of it; the windows are read on XWayland. It cannot minimise.
+    # are taken of it; the windows are read on XWayland. It cannot minimize.
     xvfb_start $((screen_height + 32)) # higher than weston's output: see below
     host=$DISPLAY
     input_display=$host
@@ -159,7 +159,7 @@ weston) # weston's X window manager through XWayland, weston on its X11
         mousemove --sync $((screen_width / 2)) $((screen_height - 68))
     shadow=32 # weston's frame window keeps a margin for the shadow
     through_xwayland=yes
-    minimises=no
+    minimizes=no
     ;;
 sway_wayland | sway_xwayland)
     # sway, which draws the programs' title bars (it offers server-side
@@ -169,10 +169,10 @@ sway_wayland | sway_xwayland)
     # (QT_QPA_PLATFORM=xcb). Keys come from a virtual keyboard (wtype), the
     # windows' order, focus and places from sway's own tree; there is no
     # pointer. sway floats the game's fixed-size windows and dialogs, and
-    # cannot minimise. sway refuses to run as root: as root (as CI runs) it
+    # cannot minimize. sway refuses to run as root: as root (as CI runs) it
     # runs as the user nobody, in a runtime folder that nobody owns.
     desktop_path=sway
-    minimises=no
+    minimizes=no
     # On the X11 path clicks go to its XWayland (XTEST): there is no pointer
     # on the Wayland path.
     [ $desktop = sway_xwayland ] || pointer=no
@@ -260,17 +260,17 @@ sway_wayland)
     ;;
 weston)
     desktop_checks() {
-        step "weston's maximise (Super+Shift+M): the title window keeps its size and place, also after a level"
+        step "weston's maximize (Super+Shift+M): the title window keeps its size and place, also after a level"
         key "$title" super+shift+m
         sleep 1
         size=$(xwininfo -id "$(window "$title")" | awk '/Width/ {w = $2} /Height/ {h = $2} END {print w "x" h}')
-        echo "  the title window after the maximise: $size"
+        echo "  the title window after the maximize: $size"
         [ "$size" = "${title_ClientWidth}x$((title_ClientHeight + $(menu_height)))" ] ||
-            broken "the title window is $size after weston's maximise"
-        same_place "the title window, after weston's maximise" "$first_title" "$(place "$title")"
+            broken "the title window is $size after weston's maximize"
+        same_place "the title window, after weston's maximize" "$first_title" "$(place "$title")"
         open_level 1
         leave_level 1
-        same_place "the title window, after weston's maximise and a level" "$first_title" "$(place "$title")"
+        same_place "the title window, after weston's maximize and a level" "$first_title" "$(place "$title")"
 
         step "the title window's menu opens at the window, not where Qt last believed it"
         click "$title" 20 $(($(menu_height) / 2))
@@ -405,17 +405,17 @@ click_owner() {
     sleep 0.3 # the window manager has raised what it raises
 }
 
-minimised_now() { [ "$(wm_state "$1")" = Iconic ]; }
-wait_minimised() {
+minimized_now() { [ "$(wm_state "$1")" = Iconic ]; }
+wait_minimized() {
     i=0
     until [ "$(wm_state "$1")" = Iconic ]; do
-        i=$((i + 1)); [ $i -gt 50 ] && fail "$1 is not minimised"
+        i=$((i + 1)); [ $i -gt 50 ] && fail "$1 is not minimized"
         sleep 0.1
     done
 }
-game_minimise() { click "$(level 1)" 662 354; }
-title_minimise() {
-    if can_minimise; then
+game_minimize() { click "$(level 1)" 662 354; }
+title_minimize() {
+    if can_minimize; then
         menu_keys Down sh -c "xprop -id $(window "$title") WM_STATE | grep -q Iconic"
     else
         click "$title" 20 $(($(menu_height) / 2))
@@ -423,13 +423,13 @@ title_minimise() {
         xin key Down Return
     fi
 }
-# restore_window NAME: the minimised window called NAME brought back as a
+# restore_window NAME: the minimized window called NAME brought back as a
 # task bar does
 restore_window() {
     restore "$(xdotool search --name "$1" | tail -n 1)"
     shown "$1"
 }
-# shown NAME: the window called NAME is shown, not minimised (WM_STATE is
+# shown NAME: the window called NAME is shown, not minimized (WM_STATE is
 # the window manager's: none without one)
 shown() {
     i=0
@@ -575,8 +575,8 @@ if [ "$desktop_path" = sway ]; then
         set -- $(for k in "$@"; do echo "-k $k -s 150"; done)
         wtype -s 100 "$@"
     }
-    game_minimise() { click "$(level 1)" 662 354; }
-    title_minimise() { menu Down Return; }
+    game_minimize() { click "$(level 1)" 662 354; }
+    title_minimize() { menu Down Return; }
     open_options() {
         menu Down Down Return
         window "$options" >/dev/null || fail "the options window did not open"
@@ -601,7 +601,7 @@ fi
 # keys given in the X server KWin draws in
 if [ "$desktop_path" = kwin ]; then
     # views: KWin's windows, one a line: caption, active (true or false),
-    # minimised (true or false), place in the stacking order (higher is
+    # minimized (true or false), place in the stacking order (higher is
     # above), the frame and the client area (x y width height each). A
     # script loaded into KWin prints them into its log between two marks.
     # Each script has a name of its own (views are asked in subshells, which
@@ -647,10 +647,10 @@ JS
     # view NAME: the line of the window called NAME; KWin trims the
     # spaces around a caption (" Уровень 1" is "Уровень 1" there)
     view() { views | NAME="$(echo "$1" | sed 's/^^ */^/')" awk -F'\t' '$1 ~ ENVIRON["NAME"]' | tail -n 1; }
-    view_shown() { [ -n "$(view "$1")" ] && ! minimised "$1"; }
+    view_shown() { [ -n "$(view "$1")" ] && ! minimized "$1"; }
     view_frame() { view "$1" | cut -f5; }
     view_client() { view "$1" | cut -f6; }
-    views_legend="caption, active, minimised, stacking, frame, client"
+    views_legend="caption, active, minimized, stacking, frame, client"
     allowed_actions() { :; }
     # key NAME KEY: KEY pressed in the window called NAME, once KWin has it
     # active (another is made active by a click on a bare spot of it)
@@ -677,17 +677,17 @@ JS
         window "$title" >/dev/null || fail "no title window"
         ! xdotool search --name "$title" >/dev/null 2>&1 || fail "the game made an X11 title window too"
     }
-    minimised() { [ "$(view "$1" | cut -f3)" = true ]; }
-    minimised_now() { minimised "$1"; }
-    wait_minimised() {
+    minimized() { [ "$(view "$1" | cut -f3)" = true ]; }
+    minimized_now() { minimized "$1"; }
+    wait_minimized() {
         i=0
-        until minimised "$1"; do
-            i=$((i + 1)); [ $i -gt 25 ] && fail "$1 is not minimised"
+        until minimized "$1"; do
+            i=$((i + 1)); [ $i -gt 25 ] && fail "$1 is not minimized"
             sleep 0.2
         done
     }
-    title_minimise() { menu_keys Down minimised "$title"; }
-    # restore_window NAME: the minimised window called NAME brought back as
+    title_minimize() { menu_keys Down minimized "$title"; }
+    # restore_window NAME: the minimized window called NAME brought back as
     # a task bar does: shown and made active
     restore_window() {
         queries=$(date +%s%N)
@@ -731,7 +731,7 @@ level() { echo "^ Уровень $1\$"; }
 # Centred within 3 pixels: sway centres the client area below its title
 # bar, 2 pixels from the frame's centre.
 centre_within=3
-# rests WHAT NAME: the window called NAME offers no maximise, no minimise
+# rests WHAT NAME: the window called NAME offers no maximize, no minimize
 # either where the window manager takes its buttons from the window's Motif
 # hints, and still moving and closing, where the window manager says
 rests() {
@@ -741,9 +741,9 @@ rests() {
         return 0
     fi
     echo "  $1: $actions"
-    case $actions in *MAXIMIZE*) broken "$1 offers maximise: $actions" ;; esac
+    case $actions in *MAXIMIZE*) broken "$1 offers maximize: $actions" ;; esac
     if [ "$buttons_from_hints" = yes ]; then
-        case $actions in *MINIMIZE*) broken "$1 offers minimise: $actions" ;; esac
+        case $actions in *MINIMIZE*) broken "$1 offers minimize: $actions" ;; esac
     fi
     case $actions in *MOVE*CLOSE* | *CLOSE*MOVE*) ;; *) broken "$1 cannot be moved or closed: $actions" ;; esac
 }
@@ -770,16 +770,16 @@ for n in 1 2 3; do
     same_place "the title window, after level $n" "$first_title" "$(place "$title")"
 done
 
-step "«Свернуть» of the game window: $(can_minimise && echo "minimised, restored in place" ||
+step "«Свернуть» of the game window: $(can_minimize && echo "minimized, restored in place" ||
     echo "shown, usable and in place")"
 open_level 1
 if can_point; then
-    game_minimise
-    if can_minimise; then
-        wait_minimised "$(level 1)"
-        # The window stays minimised once the game has done asking.
+    game_minimize
+    if can_minimize; then
+        wait_minimized "$(level 1)"
+        # The window stays minimized once the game has done asking.
         sleep 0.5
-        minimised_now "$(level 1)" || broken "the game window came back by itself"
+        minimized_now "$(level 1)" || broken "the game window came back by itself"
         restore_window "$(level 1)"
         rests "the game window, restored" "$(level 1)"
     else
@@ -809,13 +809,13 @@ centred "the report" "$report"
 key "$report" Return
 gone "$(level 4)"
 
-step "«Свернуть» of the title window: $(can_minimise && echo "minimised, restored in place" ||
+step "«Свернуть» of the title window: $(can_minimize && echo "minimized, restored in place" ||
     echo "shown, usable and in place")"
 if can_point; then
-    title_minimise
-    if can_minimise; then
+    title_minimize
+    if can_minimize; then
         sleep 0.5
-        minimised_now "$title" || broken "the title window came back by itself"
+        minimized_now "$title" || broken "the title window came back by itself"
         restore_window "$title"
         rests "the title window, restored" "$title"
     else

@@ -594,7 +594,7 @@ close_box() {
     click "$1" $(($4 - 9)) -10
 }
 
-# restore ID: brings a minimised window back as a task bar does
+# restore ID: brings a minimized window back as a task bar does
 # (_NET_ACTIVE_WINDOW), and waits until it is the active window
 restore() {
     i=0
@@ -731,7 +731,7 @@ back_in_place() {
 }
 
 # wm_state NAME: the window manager's WM_STATE of the window called NAME,
-# shown or not (a minimised window is not "visible" to xdotool): Normal or
+# shown or not (a minimized window is not "visible" to xdotool): Normal or
 # Iconic, empty without a window manager
 wm_state() { xprop -id "$(xdotool search --name "$1" | tail -n 1)" WM_STATE | awk '/window state/ {print $3}'; }
 

@@ -3,8 +3,8 @@
 # new player meets them: the title window back, shown and normal, after a
 # level whatever happened to it before; every window opening again where it
 # was last (the window manager's frame is not taken for its place); message
-# boxes wide enough for their captions; «Свернуть» minimising though the
-# windows' hints, at rest, allow neither minimising nor maximising (nor the
+# boxes wide enough for their captions; «Свернуть» minimizing though the
+# windows' hints, at rest, allow neither minimizing nor maximizing (nor the
 # buttons), and restoring to the same place; and a
 # level chosen and played with the keyboard only.
 #
@@ -34,14 +34,14 @@ wait_normal() { # NAME
 wait_iconic() { # ID
     i=0
     until state "$1" | grep -q 'window state: Iconic'; do
-        i=$((i + 1)); [ $i -gt 50 ] && fail "window $1 is not minimised"
+        i=$((i + 1)); [ $i -gt 50 ] && fail "window $1 is not minimized"
         sleep 0.1
     done
 }
 # at_rest ID: the window's Motif hints at rest, as xfwm4, marco, muffin and
 # mutter draw buttons and grant actions from them: moving and closing
-# allowed, minimising and maximising not (the function is allowed only for
-# the moment of «Свернуть»), and no minimise or maximise button (decorations
+# allowed, minimizing and maximizing not (the function is allowed only for
+# the moment of «Свернуть»), and no minimize or maximize button (decorations
 # 0x20, 0x40, or all).
 at_rest() {
     hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
@@ -51,11 +51,11 @@ at_rest() {
     decorations=$(echo "$hints" | cut -d, -f3)
     [ -n "$functions" ] || fail "window $1 has no Motif hints"
     [ $((flags & 1)) -ne 0 ] && [ $((functions & 0x19)) -eq 0 ] ||
-        fail "the Motif hints of window $1 allow minimising or maximising it ($hints)"
+        fail "the Motif hints of window $1 allow minimizing or maximizing it ($hints)"
     [ $((functions & 0x24)) -eq $((0x24)) ] ||
         fail "the Motif hints of window $1 forbid moving or closing it ($hints)"
     [ $((flags & 2)) -ne 0 ] && [ $((decorations & 0x61)) -eq 0 ] ||
-        fail "the frame of window $1 may show a minimise or maximise button ($hints)"
+        fail "the frame of window $1 may show a minimize or maximize button ($hints)"
 }
 # fits_caption NAME CAPTION: openbox (its default theme, "sans" bold 8 pt)
 # centres the caption in the title bar, with the window's three buttons and
@@ -117,14 +117,14 @@ gone '^ Уровень 1$'
 click_level 1
 same_place "the game window, after the player moved it" "$moved" "$(place '^ Уровень 1$')"
 
-step "the game window minimised, restored, left: it opens normal the next time"
+step "the game window minimized, restored, left: it opens normal the next time"
 gamewin=$(window '^ Уровень 1$')
 at_rest "$gamewin"
 before=$(place '^ Уровень 1$')
 click '^ Уровень 1$' 662 354 # its "Свернуть" button
 wait_iconic "$gamewin"
 restore "$gamewin"
-back_in_place "the game window, minimised and restored" '^ Уровень 1$' "$before"
+back_in_place "the game window, minimized and restored" '^ Уровень 1$' "$before"
 at_rest "$gamewin"
 press '^ Уровень 1$' Escape
 gone '^ Уровень 1$'
@@ -133,14 +133,14 @@ wait_normal '^ Уровень 1$'
 press '^ Уровень 1$' Escape
 gone '^ Уровень 1$'
 
-step "the title window minimised from its menu and restored comes back after a level"
+step "the title window minimized from its menu and restored comes back after a level"
 at_rest "$(window "$title")"
 before=$(place "$title")
 menu_keys Down sh -c "xprop -id $(window "$title") WM_STATE | grep -q Iconic"
 titlewin=$(xdotool search --name "$title" | tail -n 1)
 restore "$titlewin"
 wait_normal "$title"
-back_in_place "the title window, minimised and restored" "$title" "$before"
+back_in_place "the title window, minimized and restored" "$title" "$before"
 at_rest "$titlewin"
 press "$title" Left # the frame from level 2 to level 1
 press "$title" space
@@ -148,7 +148,7 @@ window '^ Уровень 1$' >/dev/null
 press '^ Уровень 1$' Escape
 gone '^ Уровень 1$'
 wait_normal "$title"
-same_place "the title window, after it was minimised" "$first_title" "$(place "$title")"
+same_place "the title window, after it was minimized" "$first_title" "$(place "$title")"
 
 
 step "the options window opens where it was last"

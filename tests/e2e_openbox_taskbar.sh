@@ -1,9 +1,9 @@
 #!/bin/sh
 # End to end under a real window manager (openbox inside Xvfb): what a task
 # bar and a window manager see of the game's windows. The icon on every
-# window; the game window a task bar lists, fixed in size, minimised by its
+# window; the game window a task bar lists, fixed in size, minimized by its
 # "Свернуть" button and brought back as a task bar does, with the level as it
-# was; minimising from the title's menu; Enter in the options window; a level
+# was; minimizing from the title's menu; Enter in the options window; a level
 # file that cannot load; the title window's close box; and a whole run with no
 # sound card, where every report shows over its window and the level plays.
 #
@@ -47,10 +47,10 @@ click_level 1
 gamewin=$(window '^ Уровень 1$')
 has_icon '^ Уровень 1$'
 xprop -id "$gamewin" WM_TRANSIENT_FOR | grep -q 'not found' || fail "transient for a hidden window"
-xprop -id "$gamewin" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "the game window can be maximised"
+xprop -id "$gamewin" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "the game window can be maximized"
 press '^ Уровень 1$' Right
 
-step "minimised by its button, brought back as a task bar does"
+step "minimized by its button, brought back as a task bar does"
 click '^ Уровень 1$' 662 354
 wait_state '^ Уровень 1$' Iconic
 net_state "$gamewin" | grep -q SKIP_TASKBAR && fail "hidden from task bars"
@@ -61,7 +61,7 @@ press '^ Уровень 1$' Right
 press "$report" Return
 gone '^ Уровень 1$'
 
-step "minimised from the title's menu, brought back"
+step "minimized from the title's menu, brought back"
 open_menu_item 1 is_state "$title" Iconic
 restore "$(xdotool search --name "$title" | tail -n 1)"
 wait_state "$title" Normal

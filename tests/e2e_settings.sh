@@ -23,9 +23,9 @@ board_drawn() {
     press "$title" space
     click_level 1
     sleep 0.5 # drawn
-    colours=$(import -window "$(window '^ Уровень 1$')" -crop 600x400+11+9 +repage \
+    colors=$(import -window "$(window '^ Уровень 1$')" -crop 600x400+11+9 +repage \
         -format %k info: 2>/dev/null)
-    [ "${colours:-0}" -gt 8 ] || fail "level 1's board is blank ($colours colours)"
+    [ "${colors:-0}" -gt 8 ] || fail "level 1's board is blank ($colors colors)"
     press '^ Уровень 1$' Escape
     window "$title" >/dev/null
 }
