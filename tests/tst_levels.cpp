@@ -56,8 +56,8 @@ private slots:
     void openSquare();
     void boxChanges_data();
     void boxChanges();
-    void targetPlaces_data();
-    void targetPlaces();
+    void targetGroups_data();
+    void targetGroups();
     void walkableSpan();
     void outline();
     void outlineNotches_data();
@@ -226,14 +226,14 @@ void TestLevels::allDifferent()
 void TestLevels::targetsSpread()
 {
     // Goals that are not always one storage room: of levels 11 on, at most
-    // six keep all their target places in one block.
+    // six keep all their targets in one block.
     QStringList oneBlock;
     for (int n = 11; n <= LevelCount; ++n) {
         wg::Puzzle puzzle;
         wg::loadLevel(puzzle, n);
-        const int places = wg::levels::targetPlaces(puzzle.board);
-        QVERIFY2(places >= 1, qPrintable(QStringLiteral("level %1").arg(n)));
-        if (places == 1)
+        const int groups = wg::levels::targetGroups(puzzle.board);
+        QVERIFY2(groups >= 1, qPrintable(QStringLiteral("level %1").arg(n)));
+        if (groups == 1)
             oneBlock << QString::number(n);
     }
     QVERIFY2(oneBlock.size() <= 6,
@@ -316,23 +316,23 @@ void TestLevels::boxChanges()
     QCOMPARE(wg::levels::boxLines(puzzle, lurd.toStdString()), lines);
 }
 
-void TestLevels::targetPlaces_data()
+void TestLevels::targetGroups_data()
 {
     QTest::addColumn<QString>("rows");
-    QTest::addColumn<int>("places");
+    QTest::addColumn<int>("groups");
     QTest::newRow("one place") << "111111|154441|111111" << 1;
-    // A box on a target place is a target place too.
+    // A box on a target is a target too.
     QTest::newRow("a block with a box on it") << "11111|15441|12461|11111" << 1;
     QTest::newRow("touching at a corner") << "11111|15421|12241|11111" << 1;
     QTest::newRow("two niches between pillars") << "1111111|1412141|1252221|1111111" << 2;
     QTest::newRow("three corridor ends") << "1111111|1422241|1215121|1114111" << 3;
 }
 
-void TestLevels::targetPlaces()
+void TestLevels::targetGroups()
 {
     QFETCH(QString, rows);
-    QFETCH(int, places);
-    QCOMPARE(wg::levels::targetPlaces(fixture::puzzle(rows).board), places);
+    QFETCH(int, groups);
+    QCOMPARE(wg::levels::targetGroups(fixture::puzzle(rows).board), groups);
 }
 
 void TestLevels::walkableSpan()

@@ -354,7 +354,7 @@ void TestSolver::toolCheck()
 
     out = runTool({"check", "good.lev", "dead.lev", "stuck.lev", "missing.lev"}, &status);
     QCOMPARE(status, 1);
-    QVERIFY2(out.contains(QLatin1String("dead.lev:2:2: box can never reach a target place\n")),
+    QVERIFY2(out.contains(QLatin1String("dead.lev:2:2: box can never reach a target\n")),
              qPrintable(out));
     QVERIFY2(out.contains(QLatin1String("stuck.lev: no solution")), qPrintable(out));
     QVERIFY2(out.contains(QLatin1String("4 file(s), 3 with problems")), qPrintable(out));

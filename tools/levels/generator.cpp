@@ -6,18 +6,18 @@
 //                      [--pulls K] [--beam W [--slack P] [--room R] [--spread D] [--tangle T]]
 //
 // A warehouse is carved from a few overlapping rooms with some pillars; the
-// boxes start on their target places and the player pulls them away at
+// boxes start on their targets and the player pulls them away at
 // random (a pull is a push played backwards, so every box can get home).
 // Open halls are refused: pillars go where a 4x4 block of floor would be,
 // and the floor is cut down to --cells-per-box cells per box.
 // With --layout the warehouse is drawn by hand instead: the plain text level
 // of FILE whose title starts with N (or its only level) gives the walls and
-// the target places. Without boxes drawn, the boxes start on the places and
-// the '@' only marks the inside; with boxes drawn (one per place), the pulls
+// the targets. Without boxes drawn, the boxes start on the targets and
+// the '@' only marks the inside; with boxes drawn (one per target), the pulls
 // start from the drawn level itself, which must be solvable, and --pulls
 // says how many are played, so the generator searches around a drawn idea.
 // --beam W plays the pulls as a beam search that keeps the W positions whose
-// boxes stand farthest from the places (beamPull), so boxes start far away
+// boxes stand farthest from the targets (beamPull), so boxes start far away
 // even behind one-cell doors; with --spread D a box counts for at most D
 // steps in that measure, so every box of a crowded store is taken out a
 // little way before any is taken far.
@@ -62,7 +62,7 @@ struct Params {
     int cellsPerBox = 10;  // at most this many floor cells per box
     double minChanges = 0; // box changes per box the solution must make at least
     double movesPerPush = 0;      // > 0: moves a push the solution may take at most
-    std::optional<Puzzle> layout; // a drawn warehouse: walls and target places
+    std::optional<Puzzle> layout; // a drawn warehouse: walls and targets
     bool drawnBoxes = false;      // the layout's boxes and player are the start of the pulls
     int pulls = -1;               // pulls played; -1: three to five times the most pushes
     int beam = 0;                 // > 0: the pulls are a beam search of this width (beamPull)
@@ -232,7 +232,7 @@ private:
     }
 
     // The drawn warehouse, on the whole board: its walkable cells are the
-    // floor, its target places hold the boxes, the player starts anywhere free.
+    // floor, its targets hold the boxes, the player starts anywhere free.
     void takeLayout()
     {
         m_w = BoardCols;
@@ -304,7 +304,7 @@ private:
         return seen;
     }
 
-    // Steps from the nearest target place over the floor, for every cell.
+    // Steps from the nearest target over the floor, for every cell.
     std::vector<int> stepsFromTargets() const
     {
         std::vector<int> far(m_w * m_h, -1);
@@ -329,12 +329,12 @@ private:
     }
 
     // Pulls as a beam search rather than a random walk: of all the positions
-    // one pull away from those kept, the `beam` farthest from the target
-    // places (their boxes' steps from the nearest place, each cut to
+    // one pull away from those kept, the `beam` farthest from the
+    // targets (their boxes' steps from the nearest target, each cut to
     // `spread` when given, summed, plus a little noise from the seed) are
     // kept, for `pulls` rounds. A random walk seldom brings boxes far through
     // one-cell doors; this does, so the boxes start across the warehouse
-    // from their places.
+    // from their targets.
     void beamPull()
     {
         struct State {
@@ -556,8 +556,8 @@ private:
 
 // The level of a plain text file whose title starts with the number n (its
 // first number, as in "; 12 A ring corridor"), or with n 0 its only level,
-// read as a layout: walls and target places, and boxes when drawn (as many as
-// places); without, the boxes are returned on the places.
+// read as a layout: walls and targets, and boxes when drawn (as many as
+// targets); without, the boxes are returned on the targets.
 std::optional<Puzzle> readLayout(const QString &name, int n, QString *error)
 {
     QFile file(name);
@@ -588,10 +588,10 @@ std::optional<Puzzle> readLayout(const QString &name, int n, QString *error)
     const auto targets = std::count(puzzle->board.begin(), puzzle->board.end(), CellTarget) +
                          std::count(puzzle->board.begin(), puzzle->board.end(), CellBoxOnTarget);
     if (targets == 0 || (boxes && boxes != targets)) {
-        *error = QStringLiteral("%1 boxes, %2 target places").arg(boxes).arg(targets);
+        *error = QStringLiteral("%1 boxes, %2 targets").arg(boxes).arg(targets);
         return std::nullopt;
     }
-    // Not drawn: the boxes start on the places.
+    // Not drawn: the boxes start on the targets.
     if (!boxes)
         std::replace(puzzle->board.begin(), puzzle->board.end(), CellTarget, CellBoxOnTarget);
     return puzzle;

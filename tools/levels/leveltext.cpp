@@ -158,7 +158,7 @@ std::optional<Puzzle> textToPuzzle(const TextLevel &level, QString *error)
 QByteArray levelFileText(const Puzzle &puzzle, QString *error)
 {
     if (puzzle.at(puzzle.playerColumn, puzzle.playerRow) != CellFloor) {
-        *error = QStringLiteral("the player starts on a target place, which a level file "
+        *error = QStringLiteral("the player starts on a target, which a level file "
                                 "cannot hold ('5' is the player on floor)");
         return {};
     }

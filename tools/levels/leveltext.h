@@ -36,7 +36,7 @@ std::vector<LevelProblem> checkLevelFormat(QByteArrayView text,
 
 // The game's level file for a board: 20 lines of 30 cells ending in CR LF,
 // the player marked '5'. Empty, with `error` set, when the player stands on a
-// target place, which the file format cannot say.
+// target, which the file format cannot say.
 QByteArray levelFileText(const Puzzle &puzzle, QString *error);
 
 // True for text that is a game level file rather than plain text levels.

@@ -46,7 +46,7 @@ int usage()
                       "[--fewest-moves] FILE\n"
                       "       wingruzon-levels import [--out DIR] [--first N] FILE\n"
                       "\n"
-                      "check   the format, the player start, boxes and target places, walls,\n"
+                      "check   the format, the player start, boxes and targets, walls,\n"
                       "        dead starting boxes and solvability of game level files;\n"
                       "        exit status 0 only when every file passes\n"
                       "rate    per level: boxes, walkable cells, walkable cells per box, the\n"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the 28 levels exactly as shipped: levels 1 to 10 from the hand-drawn
 # plain text beside this script, levels 11 to 28 from the warehouses drawn in
-# layouts.txt (walls, target places and an idea each), whose boxes and player
+# layouts.txt (walls, targets and an idea each), whose boxes and player
 # our own generator places: each row gives the generator's settings and the
 # seed it settled on (the best scored in its push range of a run of seeds;
 # from level 16 on, one picked to fit the curve among the seeds whose

@@ -115,14 +115,14 @@ int largestOpenSquare(const Cells &cells)
     return best;
 }
 
-int targetPlaces(const Cells &cells)
+int targetGroups(const Cells &cells)
 {
     std::array<uint8_t, BoardCols * BoardRows> seen{};
-    int places = 0;
+    int groups = 0;
     for (int i = 0; i < BoardCols * BoardRows; ++i) {
         if (seen[i] || (cells[i] != CellTarget && cells[i] != CellBoxOnTarget))
             continue;
-        ++places;
+        ++groups;
         std::vector<int> open{i};
         seen[i] = 1;
         while (!open.empty()) {
@@ -142,7 +142,7 @@ int targetPlaces(const Cells &cells)
             }
         }
     }
-    return places;
+    return groups;
 }
 
 std::pair<int, int> walkableSpan(const Cells &cells)

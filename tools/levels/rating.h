@@ -32,7 +32,7 @@ struct Rating {
 // The stored solutions of a level folder's files, beside them.
 inline const QString SolutionsFile = QStringLiteral("solutions.txt");
 
-// Boxes on the board, on a target place or not.
+// Boxes on the board, on a target or not.
 int boxCount(const Cells &cells);
 
 // The number n of a file named as the game names level n ("St5.lev"); 0 for
@@ -42,9 +42,9 @@ int levelNumber(const QString &fileName);
 // Side of the largest k x k block of walkable cells.
 int largestOpenSquare(const Cells &cells);
 
-// The places the target places stand in: groups of target cells that touch,
-// sideways or at a corner (a box on a target counts as a target place).
-int targetPlaces(const Cells &cells);
+// The groups the targets form: target cells that touch, sideways or at a
+// corner, make one group (a box on a target counts as a target).
+int targetGroups(const Cells &cells);
 
 // Columns and rows spanned by the walkable cells: the outline's size inside
 // its walls.

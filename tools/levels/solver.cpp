@@ -18,7 +18,7 @@ constexpr uint16_t Far = std::numeric_limits<uint16_t>::max(); // no push path
 constexpr int64_t NoMatch = int64_t(1) << 40;                  // a box with no target left
 
 // The player's walkable area as a graph of floor ids, with the push distances
-// from every floor cell to every target place.
+// from every floor cell to every target.
 struct Map {
     std::array<int16_t, BoardCols * BoardRows> idOf; // board index -> floor id, -1 if none
     std::vector<int> cellOf;                         // floor id -> board index
@@ -51,7 +51,7 @@ Map buildMap(const Puzzle &puzzle)
         m.problems.push_back(
             onBoard(playerColumn, playerRow)
                 ? problemAt(cellIndex(playerColumn, playerRow),
-                            QStringLiteral("the player does not start on floor or a target place"))
+                            QStringLiteral("the player does not start on floor or a target"))
                 : Problem{-1, -1, QStringLiteral("the player's start lies off the board")});
         return m;
     }
@@ -95,14 +95,14 @@ Map buildMap(const Puzzle &puzzle)
             m.problems.push_back(problemAt(cell, QStringLiteral("box out of the player's reach")));
         if (m.idOf[cell] < 0 && isTargetCell(code))
             m.problems.push_back(
-                problemAt(cell, QStringLiteral("target place out of the player's reach")));
+                problemAt(cell, QStringLiteral("target out of the player's reach")));
     }
 
     const int boxes = int(std::count_if(puzzle.board.begin(), puzzle.board.end(), isBoxCell));
     const int targets = int(std::count_if(puzzle.board.begin(), puzzle.board.end(), isTargetCell));
     if (boxes != targets)
         m.problems.push_back(
-            {-1, -1, QStringLiteral("%1 box(es) but %2 target place(s)").arg(boxes).arg(targets)});
+            {-1, -1, QStringLiteral("%1 box(es) but %2 target(s)").arg(boxes).arg(targets)});
     else if (std::find(puzzle.board.begin(), puzzle.board.end(), CellBox) == puzzle.board.end())
         m.problems.push_back(
             {-1, -1, QStringLiteral("no box to push: the game only ends a level after a push")});
@@ -158,7 +158,7 @@ Map buildMap(const Puzzle &puzzle)
     for (const uint16_t b : m.boxes) {
         if (m.dead[b])
             m.problems.push_back(
-                problemAt(m.cellOf[b], QStringLiteral("box can never reach a target place")));
+                problemAt(m.cellOf[b], QStringLiteral("box can never reach a target")));
     }
     return m;
 }

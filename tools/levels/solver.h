@@ -4,7 +4,7 @@
 // player's reachable area (its smallest cell) as part of the state.
 //
 // Pruning: dead squares (no push sequence takes a box from there to any
-// target place), freeze deadlocks (a box that can no longer move on either
+// target), freeze deadlocks (a box that can no longer move on either
 // axis, off a target), and a transposition table keyed by a Zobrist hash.
 // The lower bound is a minimum-cost matching of boxes to targets on push
 // distances that ignore the other boxes; it never overestimates and drops by
@@ -26,7 +26,7 @@ using Problem = LevelProblem;
 
 // Checks a loaded board (player not marked on it) for what makes it
 // unplayable before any search: the walkable area open to the outside, boxes
-// and target places out of the player's reach, unequal counts, boxes that
+// and targets out of the player's reach, unequal counts, boxes that
 // start on a dead square. Returns the problems in reading order.
 std::vector<Problem> checkPuzzle(const Puzzle &puzzle);
 
@@ -65,7 +65,7 @@ struct Result {
     QString error;            // for Invalid: the first problem, with its place
 };
 
-// Solves the board as it stands; the player may stand on a target place.
+// Solves the board as it stands; the player may stand on a target.
 Result solve(const Puzzle &puzzle, const Limits &limits = {});
 
 // Replays `lurd` from the board with the game's own move rule. Returns the
