@@ -224,7 +224,14 @@ int childDisk()
 // its first buffer on; lets it all through once it ends.
 class MixGate {
 public:
-    MixGate() { Mix_SetPostMix(pass, this); }
+    // Made once the device is open: a second is counted in its mix's bytes.
+    MixGate()
+    {
+        const auto [rate, channels] = mixFormat();
+        m_frameBytes = channels * qint64(sizeof(qint16));
+        m_rate = rate;
+        Mix_SetPostMix(pass, this);
+    }
     ~MixGate()
     {
         {
@@ -238,19 +245,20 @@ public:
     MixGate(const MixGate &) = delete;
     MixGate &operator=(const MixGate &) = delete;
 
-    // Lets `bytes` more of the mix through and waits until they are mixed
+    // Lets `seconds` more of the mix through and waits until they are mixed
     // (rounded up to whole buffers) and the mix is held again; false if that
-    // did not come within `deadline`. What was let through is added to
-    // `kept`, if given, as signed 16-bit samples.
-    bool let(qint64 bytes, const QDeadlineTimer &deadline, std::vector<qint16> *kept = nullptr)
+    // did not come within 20 s of the gate's making, in all. What was let
+    // through is added to `kept`, if given, as signed 16-bit samples.
+    bool let(double seconds, std::vector<qint16> *kept = nullptr)
     {
+        const qint64 bytes = qint64(seconds * m_rate) * m_frameBytes;
         std::unique_lock lock(m_lock);
         m_holdAt = m_mixed + bytes;
         m_held = false;
         m_kept = kept;
         m_changed.notify_all();
         const bool mixed = m_changed.wait_until(
-            lock, deadline.deadline<std::chrono::steady_clock>(), [this] { return m_held; });
+            lock, m_deadline.deadline<std::chrono::steady_clock>(), [this] { return m_held; });
         m_kept = nullptr;
         return mixed;
     }
@@ -279,6 +287,9 @@ private:
     qint64 m_holdAt = 0; // held once m_mixed reaches it
     bool m_held = false;
     std::vector<qint16> *m_kept = nullptr; // where what is let through goes
+    qint64 m_frameBytes = 0;               // one sample of every channel
+    int m_rate = 0;                        // samples a second
+    const QDeadlineTimer m_deadline{20000};
 };
 
 // The loudest of `samples`.
@@ -301,9 +312,6 @@ int childPlaysOnce()
     if (!tune.error.isEmpty())
         return fail("open failed: " + tune.error);
     wg::MediaPlayer &player = tune.player;
-    const auto [rate, channels] = mixFormat();
-    const qint64 second = qint64(rate) * channels * qint64(sizeof(qint16));
-    const QDeadlineTimer deadline(20000);
     MixGate mix;
     player.play();
     if (!player.isPlaying())
@@ -314,11 +322,11 @@ int childPlaysOnce()
     for (int seconds = 0; player.isPlaying(); ++seconds) {
         if (seconds == 6)
             return fail("the tune did not end within six seconds");
-        if (!mix.let(second, deadline))
+        if (!mix.let(1))
             return fail("the mix stopped");
     }
     for (int seconds = 0; seconds < 10; ++seconds) {
-        if (!mix.let(second, deadline))
+        if (!mix.let(1))
             return fail("the mix stopped");
         if (player.isPlaying())
             return fail(QStringLiteral("the tune started again by itself, %1 s after its end")
@@ -349,13 +357,10 @@ int childCutNote()
     if (!tune.error.isEmpty())
         return fail("open failed: " + tune.error);
     wg::MediaPlayer &player = tune.player;
-    const auto [rate, channels] = mixFormat();
-    const qint64 second = qint64(rate) * channels * qint64(sizeof(qint16));
-    const QDeadlineTimer deadline(20000);
     MixGate mix;
     player.play();
     std::vector<qint16> kept;
-    if (!mix.let(second / 20, deadline, &kept))
+    if (!mix.let(0.05, &kept))
         return fail("the held note was not mixed");
     const int heldPeak = peakOf(kept);
     if (heldPeak < 2000)
@@ -366,7 +371,7 @@ int childCutNote()
         return fail("open failed: " + error);
     player.play();
     kept.clear();
-    if (!mix.let(second / 2, deadline, &kept))
+    if (!mix.let(0.5, &kept))
         return fail("the next tune's rest was not mixed");
     const int peak = peakOf(kept);
     std::fprintf(stderr, "held note: peak %d; the next tune's rest: peak %d over %zu samples\n",
