@@ -12,14 +12,17 @@ namespace wg {
 
 namespace {
 
-// A label sized to its text, filling its rectangle with the window's green,
-// centred across the design rectangle `place` at its top.
+// A label sized to its text as the box first shows, filling its rectangle
+// with the window's green, centred across the design rectangle `place` at
+// its top.
 void addLine(QWidget *box, const QString &text, const QRect &place, const QColor &textColor,
              int pixelSize)
 {
-    QLabel *label = placeLabel(box, text, 0, place.top(), textColor, pixelSize);
+    QLabel *label = placeLabel(box, text, 0, place.top(), textColor, pixelSize, {}, false,
+                               [centre = place.center().x()](QLabel *sized) {
+                                   sized->move(centre - (sized->width() - 1) / 2, sized->y());
+                               });
     label->setAutoFillBackground(true);
-    label->move(place.center().x() - (label->width() - 1) / 2, place.top());
 }
 
 } // namespace

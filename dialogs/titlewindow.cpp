@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSessionManager>
 
 namespace wg {
@@ -379,9 +380,10 @@ bool TitleWindow::confirmExit()
     }
     QApplication::beep();
     QMessageBox question(QMessageBox::NoIcon, QStringLiteral("Выход из программы"),
-                         QStringLiteral("Вы уверены, что хотите покинуть игру?"),
-                         QMessageBox::Ok | QMessageBox::Cancel);
-    question.setDefaultButton(QMessageBox::Ok);
+                         QStringLiteral("Вы уверены, что хотите покинуть игру?"));
+    QPushButton *ok = addPlainButton(question, QMessageBox::Ok);
+    question.setEscapeButton(addPlainButton(question, QMessageBox::Cancel));
+    question.setDefaultButton(ok);
     fitCaption(question);
     question.setWindowModality(Qt::NonModal);
     keepCentred(&question);
@@ -392,7 +394,7 @@ bool TitleWindow::confirmExit()
     question.activateWindow();
     loop.exec();
     m_question = nullptr;
-    return question.clickedButton() == question.button(QMessageBox::Ok);
+    return question.clickedButton() == ok;
 }
 
 void TitleWindow::closeEvent(QCloseEvent *event)
