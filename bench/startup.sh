@@ -25,7 +25,11 @@
 #   click included (the caption is set as the level is loaded and its tune
 #   started, in one step once the window is shown);
 # - memory: VmRSS after a level has been played (a few moves) and left, the
-#   title window and its tune back; the other windows' after as long a wait.
+#   title window and its tune back; the other windows' after as long a wait;
+# - first showings: each window's first showing in a fresh game (options,
+#   about, the solved notice, the exit question, the help), from the request
+#   to the window painted, wall and main-thread CPU time, against its second
+#   showing (first_showing, built beside EMPTY_WINDOW).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=$(realpath "${1:-$here/build/wingruzon}")
@@ -33,6 +37,7 @@ empty=$(realpath "${2:-$here/build/empty_window}")
 timer=$(dirname "$empty")/map_timer
 text=$(dirname "$empty")/text_window
 music=$(dirname "$empty")/music_window
+showings=$(dirname "$empty")/first_showing
 data=$(realpath "${3:-$here/data}")
 runs=${4:-10}
 # shellcheck source=/dev/null # written by the build
@@ -101,7 +106,7 @@ stop() {
 title="^${caption//./\\.}\$"
 level='^ Уровень 1$'
 : >"$work/game-start" >"$work/game-level" >"$work/game-rss" >"$work/empty-start" >"$work/empty-rss"
-: >"$work/text-start" >"$work/music-rss"
+: >"$work/text-start" >"$work/music-rss" >"$work/showings"
 for run in $(seq "$runs"); do
     # The game, in a fresh copy of its data and settings folder.
     rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
@@ -153,6 +158,9 @@ for run in $(seq "$runs"); do
     sleep 3
     rss_kb "$pid" >>"$work/music-rss"
     stop
+
+    rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
+    (cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" "$showings" >>"$work/showings")
     echo "run $run: game $(tail -n 1 "$work/game-start") ms, $(tail -n 1 "$work/game-rss") kB;" \
         "empty $(tail -n 1 "$work/empty-start") ms, $(tail -n 1 "$work/empty-rss") kB;" \
         "text $(tail -n 1 "$work/text-start") ms; music $(tail -n 1 "$work/music-rss") kB;" \
@@ -180,4 +188,13 @@ for also in ${ALSO:-}; do
     as=$(median <"$work/also-${also%%=*}")
     printf '%-42s %8s %8s %7s  (%s)\n' "start-up of ${also%%=*}, ms" "$as" "$es" "$(ratio "$as" "$es")" \
         "$(ratio "$as" "$ts") of the window with text"
+done
+printf '%-42s %8s %8s %8s %8s\n' "first showing (second), ms" wall cpu "2nd wall" "2nd cpu"
+for window in $(awk '{ print $1 }' "$work/showings" | uniq | sort -u); do
+    figures=""
+    for column in 2 3 4 5; do
+        figures="$figures $(awk -v w="$window" -v c="$column" '$1 == w { print $c }' "$work/showings" | median)"
+    done
+    # shellcheck disable=SC2086 # four figures
+    printf '%-42s %8s %8s %8s %8s\n' "  $window" $figures
 done

@@ -12,14 +12,17 @@ namespace wg {
 
 namespace {
 
-// A label sized to its text, filling its rectangle with the window's green,
-// centred across the design rectangle `design` at its top.
+// A label sized to its text as the box first shows, filling its rectangle
+// with the window's green, centred across the design rectangle `design` at
+// its top.
 void addLine(QWidget *box, const QString &text, const QRect &design, const QColor &textColor,
              int pixelSize)
 {
-    QLabel *label = labelAt(box, text, 0, design.top(), textColor, pixelSize);
+    QLabel *label = labelAt(box, text, 0, design.top(), textColor, pixelSize, {}, false,
+                            [centre = design.center().x()](QLabel *sized) {
+                                sized->move(centre - (sized->width() - 1) / 2, sized->y());
+                            });
     label->setAutoFillBackground(true);
-    label->move(design.center().x() - (label->width() - 1) / 2, design.top());
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "exitquestion.h"
 
 #include "report.h"
+#include "uistyle.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QWidget>
 
@@ -28,9 +30,10 @@ bool ExitQuestion::ask()
     }
     QApplication::beep();
     QMessageBox question(QMessageBox::NoIcon, QStringLiteral("Выход из программы"),
-                         QStringLiteral("Вы уверены, что хотите покинуть игру?"),
-                         QMessageBox::Ok | QMessageBox::Cancel);
-    question.setDefaultButton(QMessageBox::Ok);
+                         QStringLiteral("Вы уверены, что хотите покинуть игру?"));
+    QPushButton *ok = addPlainButton(question, QMessageBox::Ok);
+    question.setEscapeButton(addPlainButton(question, QMessageBox::Cancel));
+    question.setDefaultButton(ok);
     prepareMessageBox(question);
     question.setWindowModality(Qt::NonModal);
     m_question = &question;
@@ -40,7 +43,7 @@ bool ExitQuestion::ask()
     question.activateWindow();
     loop.exec();
     m_question = nullptr;
-    return question.clickedButton() == question.button(QMessageBox::Ok);
+    return question.clickedButton() == ok;
 }
 
 void ExitQuestion::closing(QCloseEvent *event)

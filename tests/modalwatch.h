@@ -24,8 +24,25 @@ struct SeenBox {
     QWidget *parent = nullptr;
     QWindow *owner = nullptr; // the window the box is kept above (its transient parent)
     QString defaultButton;
-    QStringList windowsShown; // the other windows on screen under the box, by title
+    QStringList buttons;           // by text, in the box's order
+    bool buttonsHaveIcons = false; // any of them
+    QStringList windowsShown;      // the other windows on screen under the box, by title
 };
+
+// The button of `box` that gives `answer`: the standard button, or a plain
+// one that stands for OK or Cancel by its role; null where there is none.
+inline QAbstractButton *answerButton(QMessageBox *box, QMessageBox::StandardButton answer)
+{
+    if (QAbstractButton *standard = box->button(answer))
+        return standard;
+    const QMessageBox::ButtonRole role =
+        answer == QMessageBox::Cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+    for (QAbstractButton *plain : box->buttons()) {
+        if (box->buttonRole(plain) == role)
+            return plain;
+    }
+    return nullptr;
+}
 
 class ModalWatch : public QObject {
 public:
@@ -81,6 +98,10 @@ private:
                 s.owner = box->windowHandle()->transientParent();
             if (QAbstractButton *d = box->defaultButton())
                 s.defaultButton = d->text();
+            for (const QAbstractButton *b : box->buttons()) {
+                s.buttons << b->text();
+                s.buttonsHaveIcons = s.buttonsHaveIcons || !b->icon().isNull();
+            }
             for (QWidget *other : tops) {
                 if (other != box && other->isWindow() && other->isVisible() &&
                     !qobject_cast<QMessageBox *>(other))
@@ -90,7 +111,7 @@ private:
             m_answered << box;
             if (beforeAnswer)
                 beforeAnswer();
-            QAbstractButton *button = box->button(m_answer);
+            QAbstractButton *button = answerButton(box, m_answer);
             if (!button)
                 button = box->buttons().value(0);
             if (button)

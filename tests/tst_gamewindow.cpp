@@ -403,6 +403,9 @@ void TestGameWindow::solvedNotice()
     QCOMPARE(notice.text, QStringLiteral("Уровень завершен!"));
     QCOMPARE(notice.title, QStringLiteral("Win Gruzon"));
     QCOMPARE(notice.icon, QMessageBox::NoIcon);
+    // A plain OK button: no picture on it either.
+    QCOMPARE(notice.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(!notice.buttonsHaveIcons);
     QCOMPARE(moveCountText(), QStringLiteral("0")); // the close resets it
     QVERIFY(m_title.isVisible());
     QCOMPARE(m_sounds.played.mid(m_sounds.played.size() - lastSounds.size()), lastSounds);

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -399,6 +400,12 @@ void TestHelp::partialKey()
     typeSearch(*w, QStringLiteral("ЗВ"));
     QCOMPARE(visibleKeywords(*w), QStringList({"звуки"}));
     QVERIFY(!noMatch->isVisibleTo(w));
+    // The field's own button clears what was typed.
+    auto *clear = searchField(*w)->findChild<QToolButton *>();
+    QVERIFY(clear && clear->isVisibleTo(w));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QVERIFY(searchField(*w)->text().isEmpty());
+    QCOMPARE(visibleKeywords(*w).size(), 9);
     typeSearch(*w, QStringLiteral("ме"));
     QCOMPARE(visibleKeywords(*w), QStringList({"меню — Титул", "меню — Игра"}));
     doubleClickKeyword(*w, QStringLiteral("меню — Игра"));

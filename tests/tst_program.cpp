@@ -434,6 +434,10 @@ void TestProgram::exitQuestion()
     QCOMPARE(question.title, QStringLiteral("Выход из программы"));
     QCOMPARE(question.text, QStringLiteral("Вы уверены, что хотите покинуть игру?"));
     QCOMPARE(question.icon, QMessageBox::NoIcon);
+    // OK and Cancel as plain buttons, OK the default one.
+    QCOMPARE(question.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    QCOMPARE(question.defaultButton, QStringLiteral("OK"));
+    QVERIFY(!question.buttonsHaveIcons);
     QVERIFY(!question.applicationModal); // no owner: the title window stays usable
     QVERIFY(title().isVisible());
 
@@ -479,7 +483,7 @@ void TestProgram::pendingExitQuestionComesBack()
         questionCameBack =
             QTest::qWaitFor([&] { return QApplication::activeWindow() == question; });
         asked = questions().size();
-        question->button(QMessageBox::Cancel)->click();
+        answerButton(question, QMessageBox::Cancel)->click();
         answered = true;
     });
     step.start();
@@ -489,7 +493,7 @@ void TestProgram::pendingExitQuestionComesBack()
     giveUp.setSingleShot(true);
     connect(&giveUp, &QTimer::timeout, this, [&] {
         for (QMessageBox *each : questions())
-            each->button(QMessageBox::Cancel)->click();
+            answerButton(each, QMessageBox::Cancel)->click();
     });
     giveUp.start(10000);
     ask();
@@ -656,8 +660,15 @@ void TestProgram::aboutBoxIsPaintedOval()
 void TestProgram::aboutBoxLines()
 {
     // Each line is as large as its text, so its green background shows only
-    // behind the letters, and the lines are centred under each other.
+    // behind the letters, and the lines are centred under each other: as the
+    // box shows, the lines are sized and placed.
     start();
+    QImage picture;
+    inModal([&] {
+        picture = about().grab().toImage();
+        about().close();
+    });
+    trigger("&О программе...");
     const auto labels = about().findChildren<QLabel *>();
     QCOMPARE(labels.size(), 5);
     QList<int> centres;
@@ -675,7 +686,6 @@ void TestProgram::aboutBoxLines()
 
     // What the player sees: the title's line has green only where the
     // ellipse is, white left and right of the label.
-    const QImage picture = about().grab().toImage();
     const QRect name = labels.first()->geometry();
     QCOMPARE(QColor(picture.pixel(name.left() - 3, name.center().y())), QColor(Qt::white));
     QCOMPARE(QColor(picture.pixel(name.right() + 3, name.center().y())), QColor(Qt::white));

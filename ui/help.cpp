@@ -185,7 +185,13 @@ HelpViewer::HelpViewer(QWidget *parent)
     prompt->setWordWrap(true);
     m_searchEdit = new QLineEdit;
     m_searchEdit->setObjectName(QStringLiteral("searchField"));
-    m_searchEdit->setClearButtonEnabled(true);
+    // Its clear button from the first text typed, the first moment it shows:
+    // its picture is looked up in the icon theme, which cost the viewer's
+    // first showing 5 ms of CPU.
+    connect(m_searchEdit, &QLineEdit::textChanged, m_searchEdit, [this](const QString &text) {
+        if (!text.isEmpty())
+            m_searchEdit->setClearButtonEnabled(true);
+    });
     prompt->setBuddy(m_searchEdit);
     m_keywordList = new QListWidget;
     m_keywordList->setObjectName(QStringLiteral("keywordList"));

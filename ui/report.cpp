@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "uistyle.h"
 #include "windowplace.h"
 
 #include <QApplication>
@@ -40,7 +41,8 @@ void reportFailure(const QString &text)
 void showNotice(QMessageBox::Icon icon, const QString &caption, const QString &text, QWidget *owner)
 {
     // No parent, whatever the owner: exec() makes the box application-modal.
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    QMessageBox box(icon, caption, text);
+    addPlainButton(box, QMessageBox::Ok);
     prepareMessageBox(box);
     setOwner(&box, owner);
     box.exec();
