@@ -9,7 +9,7 @@
 
 #include "application.h"
 #include "audio.h"
-#include "game.h"
+#include "gamewindow.h"
 #include "help.h"
 #include "report.h"
 #include "titlewindow.h"
@@ -127,7 +127,6 @@ int main(int argc, char **argv)
         return stopwatch.figure();
     };
     wg::TitleWindow &title = windows.titleWindow();
-    wg::Game &game = windows.game();
     const QList<std::pair<const char *, std::function<void()>>> requests{
         {"options",
          [&] {
@@ -141,10 +140,14 @@ int main(int argc, char **argv)
          }},
         {"notice",
          [&] {
-             // The level on screen first; the notice is what is timed.
+             // The level on screen first; the notice is what is timed, shown
+             // over it as the solving push shows it (GameWindow's
+             // showSolvedNotice()), the level closed after it.
              QTimer::singleShot(500, [&] {
                  stopwatch.start();
-                 emit game.solved();
+                 wg::showNotice(QMessageBox::NoIcon, wg::applicationTitle(),
+                                QStringLiteral("Уровень завершен!"), &windows.gameWindow());
+                 windows.gameWindow().close();
              });
              title.openLevel(1);
          }},
