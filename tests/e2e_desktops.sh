@@ -336,21 +336,31 @@ allowed_actions() {
     xprop -id "$(window "$1")" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.*= //p' | sed 's/_NET_WM_ACTION_//g'
 }
 
+# key_when_active NAME KEY TENTHS: KEY pressed in the window called NAME
+# once the desktop has it active (is_active, as each path reads it, every
+# TENTHS tenths of a second); after a second another is made active by a
+# click on a bare spot of it, after three it is given up
+key_when_active() {
+    i=0
+    until is_active "$1"; do
+        i=$((i + 1))
+        [ $i = $((10 / $3)) ] && case $1 in "$title") click "$1" 4 $(($(menu_height) + 4)) ;; *) click "$1" 2 2 ;; esac
+        [ $i -gt $((30 / $3)) ] && fail "$1 does not become active to press $2 in"
+        sleep "0.$3"
+    done
+    xin key "$2"
+}
+# is_active NAME: the window called NAME is the one the compositor has
+# active, as its X window manager tells
+is_active() {
+    w=$(window "$1") || fail "no window $1 to press a key in"
+    [ "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')" = "$(printf 0x%x "$w")" ]
+}
 # key NAME KEY: KEY pressed in the window called NAME (where the input goes
 # to another display, in the window that display's compositor has active)
 key() {
     if [ -n "$input_display" ]; then
-        w=$(window "$1") || fail "no window $1 to press $2 in"
-        # The window the compositor has active, as its X window manager
-        # tells; another is made active by a click on a bare spot of it.
-        i=0
-        until [ "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')" = "$(printf 0x%x "$w")" ]; do
-            i=$((i + 1))
-            [ $i = 10 ] && case $1 in "$title") click "$1" 4 $(($(menu_height) + 4)) ;; *) click "$1" 2 2 ;; esac
-            [ $i -gt 30 ] && fail "$1 does not become active to press $2 in"
-            sleep 0.1
-        done
-        xin key "$2"
+        key_when_active "$1" "$2" 1
     else
         press "$1" "$2"
     fi
@@ -653,17 +663,9 @@ JS
     views_legend="caption, active, minimized, stacking, frame, client"
     allowed_actions() { :; }
     # key NAME KEY: KEY pressed in the window called NAME, once KWin has it
-    # active (another is made active by a click on a bare spot of it)
-    key() {
-        i=0
-        until [ "$(view "$1" | cut -f2)" = true ]; do
-            i=$((i + 1))
-            [ $i = 5 ] && case $1 in "$title") click "$1" 4 $(($(menu_height) + 4)) ;; *) click "$1" 2 2 ;; esac
-            [ $i -gt 15 ] && fail "$1 does not become active to press $2 in"
-            sleep 0.2
-        done
-        xin key "$2"
-    }
+    # active
+    is_active() { [ "$(view "$1" | cut -f2)" = true ]; }
+    key() { key_when_active "$1" "$2" 2; }
     # KWin tells each window's place in its stacking order
     stacked_above() {
         views | NAME="$(echo "$1" | sed 's/^^ */^/')" LOWER="$(echo "$2" | sed 's/^^ */^/')" awk -F'\t' '

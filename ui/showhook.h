@@ -7,8 +7,8 @@
 #include <QWindow>
 #include <functional>
 
-// What the parts of the window layer watch of a window: its showings, and
-// its native window.
+// What the windows watch of a widget: its showings, and a window's native
+// window.
 
 namespace wg {
 
@@ -40,6 +40,32 @@ private:
     }
 
     QWidget *m_window;
+    std::function<void()> m_action;
+};
+
+// Runs `action` once, as `widget` first shows (a child as its window first
+// shows, before the window maps): for what only a widget on screen needs,
+// its text measured, which loads the font's engine for its size.
+class AtFirstShowing : public QObject {
+public:
+    AtFirstShowing(QWidget *widget, std::function<void()> action)
+        : QObject(widget), m_widget(widget), m_action(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Show) {
+            m_widget->removeEventFilter(this);
+            m_action();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
     std::function<void()> m_action;
 };
 

@@ -4,9 +4,10 @@
 // serif where that font is missing) at pixel sizes, colored labels and
 // bevels at the design positions, which are pixels at 96 dpi.
 
+#include "showhook.h"
+
 #include <QColor>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
@@ -80,32 +81,6 @@ inline QFrame *bevel(QWidget *parent, const QRect &rect, int style)
     frame->lower();
     return frame;
 }
-
-// Runs `action` once, as `widget` first shows (a child as its window first
-// shows, before the window maps): for what only a widget on screen needs,
-// its text measured, which loads the font's engine for its size.
-class AtFirstShowing : public QObject {
-public:
-    AtFirstShowing(QWidget *widget, std::function<void()> action)
-        : QObject(widget), m_widget(widget), m_action(std::move(action))
-    {
-        widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::Show) {
-            m_widget->removeEventFilter(this);
-            m_action();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_widget;
-    std::function<void()> m_action;
-};
 
 // A label at (x, y) in its parent, in `textColor`; with a size, that size,
 // else sized to its text as it first shows, and then handed to `placed`. A
