@@ -37,8 +37,10 @@ test: configure
 	cmake --build $(BUILD) --target check -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: configure
+# Configured once the bench's own packages are in (map_timer's xcb-damage).
+bench: deps
 	@$(DEPS) bench
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	for b in $(BUILD)/bench_*; do QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $$b; done
 

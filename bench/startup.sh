@@ -19,7 +19,9 @@
 #
 # Figures, each the median of RUNS runs:
 # - start-up: from launch to the title window mapped on the display, as the
-#   X server reports it to map_timer (built beside EMPTY_WINDOW);
+#   X server reports it to map_timer (built beside EMPTY_WINDOW), and to the
+#   program's first drawing into it; a player's start, with the settings file
+#   the game's first start wrote (that first start is shown on its own);
 # - level start: from the click on level 1 to its game window on the display
 #   with the level's caption, as map_timer sees it, starting xdotool for the
 #   click included (the caption is set as the level is loaded and its tune
@@ -107,11 +109,23 @@ title="^${caption//./\\.}\$"
 level='^ Уровень 1$'
 : >"$work/game-start" >"$work/game-level" >"$work/game-rss" >"$work/empty-start" >"$work/empty-rss"
 : >"$work/text-start" >"$work/music-rss" >"$work/showings"
+: >"$work/game-drawn" >"$work/empty-drawn" >"$work/text-drawn"
+# A copy of the data folder and a settings folder, for the game and for each
+# build of ALSO, which their first start writes the settings file into.
+fresh_folder() { rm -rf "$1" && mkdir -p "$1/config" && cp -r "$data/." "$1/"; }
+fresh_folder "$work/game"
+read -r first pid firstDrawn < <(cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" "$timer" "$caption" "$game")
+stop
+for also in ${ALSO:-}; do
+    fresh_folder "$work/also-${also%%=*}.folder"
+    read -r _ pid _ < <(cd "$work/also-${also%%=*}.folder" &&
+        XDG_CONFIG_HOME="$PWD/config" "$timer" "$caption" "$(realpath "${also#*=}")")
+    stop
+done
 for run in $(seq "$runs"); do
-    # The game, in a fresh copy of its data and settings folder.
-    rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
-    read -r took pid < <(cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" "$timer" "$caption" "$game")
+    read -r took pid drawn < <(cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" "$timer" "$caption" "$game")
     echo "$took" >>"$work/game-start"
+    echo "$drawn" >>"$work/game-drawn"
     w=$(wait_window "$title")
 
     xdotool windowfocus --sync "$w" key space
@@ -136,31 +150,33 @@ for run in $(seq "$runs"); do
     rss_kb "$pid" >>"$work/game-rss"
     stop
     for also in ${ALSO:-}; do
-        rm -rf "$work/also" && mkdir -p "$work/also/config" && cp -r "$data/." "$work/also/"
+        folder="$work/also-${also%%=*}.folder"
         program=$(realpath "${also#*=}")
-        read -r took pid < <(cd "$work/also" &&
-            XDG_CONFIG_HOME="$work/also/config" "$timer" "$caption" "$program")
+        read -r took pid drawn < <(cd "$folder" && XDG_CONFIG_HOME="$folder/config" "$timer" "$caption" "$program")
         echo "$took" >>"$work/also-${also%%=*}"
+        echo "$drawn" >>"$work/also-${also%%=*}-drawn"
         stop
     done
 
-    read -r took pid < <("$timer" "Empty Qt window" "$empty")
+    read -r took pid drawn < <("$timer" "Empty Qt window" "$empty")
     echo "$took" >>"$work/empty-start"
+    echo "$drawn" >>"$work/empty-drawn"
     sleep 3
     rss_kb "$pid" >>"$work/empty-rss"
     stop
 
-    read -r took pid < <("$timer" "Text Qt window" "$text")
+    read -r took pid drawn < <("$timer" "Text Qt window" "$text")
     echo "$took" >>"$work/text-start"
+    echo "$drawn" >>"$work/text-drawn"
     stop
 
-    read -r took pid < <(cd "$work/game" && "$timer" "Music Qt window" "$music")
+    read -r took pid _ < <(cd "$work/game" && "$timer" "Music Qt window" "$music")
     sleep 3
     rss_kb "$pid" >>"$work/music-rss"
     stop
 
-    rm -rf "$work/game" && mkdir -p "$work/game/config" && cp -r "$data/." "$work/game/"
-    (cd "$work/game" && XDG_CONFIG_HOME="$work/game/config" "$showings" >>"$work/showings")
+    fresh_folder "$work/showings.folder"
+    (cd "$work/showings.folder" && XDG_CONFIG_HOME="$work/showings.folder/config" "$showings" >>"$work/showings")
     echo "run $run: game $(tail -n 1 "$work/game-start") ms, $(tail -n 1 "$work/game-rss") kB;" \
         "empty $(tail -n 1 "$work/empty-start") ms, $(tail -n 1 "$work/empty-rss") kB;" \
         "text $(tail -n 1 "$work/text-start") ms; music $(tail -n 1 "$work/music-rss") kB;" \
@@ -168,6 +184,9 @@ for run in $(seq "$runs"); do
 done
 
 gs=$(median <"$work/game-start")
+gd=$(median <"$work/game-drawn")
+ed=$(median <"$work/empty-drawn")
+td=$(median <"$work/text-drawn")
 es=$(median <"$work/empty-start")
 ts=$(median <"$work/text-start")
 gr=$(median <"$work/game-rss")
@@ -180,14 +199,20 @@ printf '%-42s %8s %8s %7s\n' "median of $runs runs" game empty ratio
 printf '%-42s %8s %8s %7s\n' "start-up to title window, ms" "$gs" "$es" "$(ratio "$gs" "$es")"
 printf '%-42s %8s %8s %7s\n' "  a window with a menu and a label, ms" "$ts" "$es" "$(ratio "$ts" "$es")"
 printf '%-42s %8s %8s %7s\n' "start-up against the window with text" "$gs" "$ts" "$(ratio "$gs" "$ts")"
+printf '%-42s %8s %8s %7s\n' "  to the first drawing, ms" "$gd" "$ed" "$(ratio "$gd" "$ed")"
+printf '%-42s %8s %8s %7s\n' "  to the first drawing, against text" "$gd" "$td" "$(ratio "$gd" "$td")"
+printf '%-42s %8s %8s\n' "  the first start (no settings file), ms" "$first" "$firstDrawn"
 printf '%-42s %8s %8s %7s\n' "VmRSS after a level, MB" "$(mb "$gr")" "$(mb "$er")" "$(ratio "$gr" "$er")"
 printf '%-42s %8s %8s %7s\n' "  an empty window playing the tune, MB" "$(mb "$mr")" "$(mb "$er")" \
     "$(ratio "$mr" "$er")"
 printf '%-42s %8s\n' "level start (click to its caption), ms" "$gl"
 for also in ${ALSO:-}; do
     as=$(median <"$work/also-${also%%=*}")
+    ad=$(median <"$work/also-${also%%=*}-drawn")
     printf '%-42s %8s %8s %7s  (%s)\n' "start-up of ${also%%=*}, ms" "$as" "$es" "$(ratio "$as" "$es")" \
         "$(ratio "$as" "$ts") of the window with text"
+    printf '%-42s %8s %8s %7s  (%s)\n' "  to the first drawing, ms" "$ad" "$ed" "$(ratio "$ad" "$ed")" \
+        "$(ratio "$ad" "$td") of the window with text"
 done
 printf '%-42s %8s %8s %8s %8s\n' "first showing (second), ms" wall cpu "2nd wall" "2nd cpu"
 for window in $(awk '{ print $1 }' "$work/showings" | uniq | sort -u); do

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace settings_fixture;
@@ -34,6 +35,7 @@ private slots:
     void write();
     void writeCreatesFolder();
     void writeKeepsPermissions();
+    void sameBytesWrittenInPlace();
     void refusedWrite_data();
     void refusedWrite();
     void fullDiskLeavesOldFile();
@@ -262,6 +264,9 @@ void TestIniFile::write_data()
         << QByteArray() << "Audio"
         << "Music"
         << "1\n[Evil]\r\nx=1" << QByteArray("[Audio]\nMusic=1\n");
+    QTest::newRow("the same value again") << QByteArray("[Graphics]\nSet=1\n") << "graphics"
+                                          << "SET"
+                                          << "1" << QByteArray("[Graphics]\nSet=1\n");
     QTest::newRow("UTF-8 text") << QByteArray("\xEF\xBB\xBF[Audio]\nMusic=1\n") << "Audio"
                                 << "Music" << QStringLiteral("Звуки")
                                 << QByteArray("\xEF\xBB\xBF[Audio]\nMusic=") +
@@ -306,20 +311,49 @@ void TestIniFile::writeKeepsPermissions()
     QCOMPARE(QFile::permissions(iniPath()) & ~userBits, mode);
 }
 
+void TestIniFile::sameBytesWrittenInPlace()
+{
+    // Every start writes back what it has read: the file is written all the
+    // same (its time changes), over itself, with nothing left beside it.
+    const QByteArray old = "; mine\n[Audio]\nMusic=0\n";
+    writeAll(iniPath(), old);
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    struct stat before {};
+    QCOMPARE(stat(QFile::encodeName(iniPath()).constData(), &before), 0);
+
+    m_ini.writeBool("Audio", "Music", false);
+
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(iniPath()).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(readAll(iniPath()), old);
+    QVERIFY(QFileInfo(iniPath()).lastModified() > longAgo);
+    QCOMPARE(QDir(m_config->path()).entryList(QDir::Files | QDir::Hidden), QStringList{iniName()});
+}
+
 void TestIniFile::refusedWrite_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("a directory where the file should be") << "directory";
-    QTest::newRow("configuration folder below a regular file") << "below file";
-    QTest::newRow("read-only file") << "read-only file";
-    QTest::newRow("read-only folder") << "read-only folder";
+    QTest::addColumn<QByteArray>("old");
+    const QByteArray musicOn = "; keep me\n[Audio]\nMusic=1\n";
+    QTest::newRow("a directory where the file should be") << "directory" << musicOn;
+    QTest::newRow("configuration folder below a regular file") << "below file" << musicOn;
+    QTest::newRow("read-only file") << "read-only file" << musicOn;
+    QTest::newRow("read-only file, the same value again")
+        << "read-only file" << QByteArray("; keep me\n[Audio]\nMusic=0\n");
+    QTest::newRow("read-only folder") << "read-only folder" << musicOn;
 }
 
 void TestIniFile::refusedWrite()
 {
     QFETCH(QString, how);
+    QFETCH(QByteArray, old);
 
-    const QByteArray old = "; keep me\n[Audio]\nMusic=1\n";
     QString checkPath = iniPath();
     if (how == "directory") {
         QVERIFY(QDir(m_config->path()).mkdir(iniName()));

@@ -24,10 +24,12 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace help_controls;
@@ -187,9 +189,14 @@ void TestProgram::typicalLevel()
     bool tunePlayed = false;
     QString caption, tune;
     QList<bool> musicUnderNotice;
+    QImage upWhenEnabled, upWhenDisabled;
     watch.beforeAnswer = [&] { musicUnderNotice << music().isPlaying(); };
     inModal([&] {
         titleHiddenDuringGame = !title().isVisible();
+        // The buttons' pictures, read as the window first shows.
+        const QIcon up = game().findChild<QToolButton *>(QStringLiteral("upButton"))->icon();
+        upWhenEnabled = up.pixmap(QSize(18, 18)).toImage();
+        upWhenDisabled = up.pixmap(QSize(18, 18), QIcon::Disabled).toImage();
         caption = game().windowTitle();
         tune = music().fileName();
         tunePlayed = music().isPlaying();
@@ -199,6 +206,12 @@ void TestProgram::typicalLevel()
 
     // The game window has come and gone.
     QVERIFY(titleHiddenDuringGame);
+    const auto picture = [](const char *name) {
+        return QImage(QStringLiteral(":/%1.png").arg(QLatin1String(name)))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QCOMPARE(upWhenEnabled, picture("arrow_up"));
+    QCOMPARE(upWhenDisabled, picture("arrow_up_off"));
     QCOMPARE(caption, QStringLiteral(" Уровень 1"));
     QCOMPARE(tune, QStringLiteral(".\\Music\\waterloo.mid"));
     QVERIFY(tunePlayed);
@@ -518,13 +531,16 @@ void TestProgram::optionsWrites()
     start();
     wg::TileSet &tiles = m_windows->tiles();
     const QImage firstWall = tiles.image(wg::Tile::Wall);
+    QString groupCaption;
     inModal([&] {
+        groupCaption = options().findChild<QGroupBox *>()->title();
         QTest::mouseClick(withText<QRadioButton>(&options(), "\"Military Style\""), Qt::LeftButton);
         QTest::keyClick(&options(), Qt::Key_Escape); // does not close
         QVERIFY(options().isVisible());
         QTest::mouseClick(withText<QPushButton>(&options(), "Закрыть"), Qt::LeftButton);
     });
     trigger("&Опции...");
+    QCOMPARE(groupCaption, QStringLiteral("Набор рисунков")); // given as the window shows
     QCOMPARE(settingsText(), QStringLiteral("[Graphics]\nSet=3\n"));
     QCOMPARE(m_windows->settings().tileSet(), QStringLiteral("3"));
     QVERIFY(tiles.image(wg::Tile::Wall) != firstWall);

@@ -63,8 +63,10 @@ packages() {
     assets) # make assets: the tune, sound and picture generators
         echo abcmidi sox python3
         ;;
-    bench) # bench/startup.sh: an X server, its window finder, a session bus
-        echo xvfb xdotool dbus-daemon
+    bench) # bench/startup.sh: an X server, its window finder, a session bus,
+        # and the damage extension's client library, which map_timer sees
+        # each drawing with
+        echo xvfb xdotool dbus-daemon libxcb-damage0-dev
         ;;
     *)
         echo "tools/deps.sh: no group $1 (depends, recommends, run, test, package, fuzz, assets, bench)" >&2

@@ -101,7 +101,10 @@ class Canvas:
         return out
 
 
-def write_png(canvas, path):
+def write_png(canvas, path, stored=False):
+    """stored: the image data left uncompressed (deflate's stored blocks), for
+    pictures the program reads as it starts, where inflating them cost more
+    than reading the larger file."""
     px = canvas.pixels8()
     raw = bytearray()
     for y in range(canvas.h):
@@ -115,7 +118,7 @@ def write_png(canvas, path):
 
     ihdr = struct.pack('>IIBBBBB', canvas.w, canvas.h, 8, 6, 0, 0, 0)
     data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) +
-            chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+            chunk(b'IDAT', zlib.compress(bytes(raw), 0 if stored else 9)) + chunk(b'IEND', b''))
     with open(path, 'wb') as f:
         f.write(data)
 

@@ -529,18 +529,25 @@ def main():
     for n, tiles in sets.items():
         art.write_bmp24(strip(tiles), os.path.join(gdir, f'Graphic{n}.bmp'))
 
-    art.write_png(logo(), os.path.join(rdir, 'logo.png'))
-    art.write_png(splash(), os.path.join(rdir, 'splash.png'))
-    for name, angle in (('up', 0), ('right', 90), ('down', 180), ('left', 270)):
-        art.write_png(arrow(angle, RED, RED_DARK), os.path.join(rdir, f'arrow_{name}.png'))
-        art.write_png(arrow(angle, GREY, GREY_DARK), os.path.join(rdir, f'arrow_{name}_off.png'))
-    art.write_png(restart(), os.path.join(rdir, 'restart.png'))
-    art.write_png(minimize(), os.path.join(rdir, 'minimize.png'))
-    art.write_png(cursor(), os.path.join(rdir, 'cursor.png'))
-    art.write_png(options_icon(), os.path.join(rdir, 'options_icon.png'))
-    for size in (16, 32, 48, 64, 128, 256):
-        art.write_png(app_icon(size), os.path.join(rdir, 'icons', f'wingruzon-{size}.png'))
+    # What the program reads as it starts is stored uncompressed (its
+    # resources too, see app/CMakeLists.txt); the two large icons are only
+    # installed for the desktop.
+    def program_png(canvas, name):
+        art.write_png(canvas, os.path.join(rdir, name), stored=True)
 
+    program_png(logo(), 'logo.png')
+    program_png(splash(), 'splash.png')
+    for name, angle in (('up', 0), ('right', 90), ('down', 180), ('left', 270)):
+        program_png(arrow(angle, RED, RED_DARK), f'arrow_{name}.png')
+        program_png(arrow(angle, GREY, GREY_DARK), f'arrow_{name}_off.png')
+    program_png(restart(), 'restart.png')
+    program_png(minimize(), 'minimize.png')
+    program_png(cursor(), 'cursor.png')
+    program_png(options_icon(), 'options_icon.png')
+    for size in (16, 32, 48, 64):
+        program_png(app_icon(size), f'icons/wingruzon-{size}.png')
+    for size in (128, 256):
+        art.write_png(app_icon(size), os.path.join(rdir, 'icons', f'wingruzon-{size}.png'))
 
 if __name__ == '__main__':
     main()
