@@ -41,7 +41,7 @@ text=$(dirname "$empty")/text_window
 music=$(dirname "$empty")/music_window
 showings=$(dirname "$empty")/first_showing
 data=$(realpath "${3:-$here/data}")
-runs=${4:-10}
+runs=${4:-15}
 # shellcheck source=/dev/null # written by the build
 . "${WG_FACTS:-$here/build/facts.sh}"
 caption="Win Gruzon $version"
