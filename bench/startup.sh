@@ -201,7 +201,8 @@ printf '%-42s %8s %8s %7s\n' "  a window with a menu and a label, ms" "$ts" "$es
 printf '%-42s %8s %8s %7s\n' "start-up against the window with text" "$gs" "$ts" "$(ratio "$gs" "$ts")"
 printf '%-42s %8s %8s %7s\n' "  to the first drawing, ms" "$gd" "$ed" "$(ratio "$gd" "$ed")"
 printf '%-42s %8s %8s %7s\n' "  to the first drawing, against text" "$gd" "$td" "$(ratio "$gd" "$td")"
-printf '%-42s %8s %8s\n' "  the first start (no settings file), ms" "$first" "$firstDrawn"
+printf '%-42s %8s\n' "  the first start (no settings file), ms" "$first"
+printf '%-42s %8s\n' "    to its first drawing, ms" "$firstDrawn"
 printf '%-42s %8s %8s %7s\n' "VmRSS after a level, MB" "$(mb "$gr")" "$(mb "$er")" "$(ratio "$gr" "$er")"
 printf '%-42s %8s %8s %7s\n' "  an empty window playing the tune, MB" "$(mb "$mr")" "$(mb "$er")" \
     "$(ratio "$mr" "$er")"
