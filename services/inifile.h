@@ -51,9 +51,10 @@ public:
     // Sets `key` in `section` to `value` (cut at its first line break): the
     // value of the entry a read finds changes in place; a missing key goes
     // after the last line of the section's first block, a missing section at
-    // the end. Every other byte of the file stays as it was. The file is
-    // replaced atomically, so it is either wholly old or wholly new. The
-    // folder is created when missing.
+    // the end. Every other byte of the file stays as it was. A change
+    // replaces the file atomically, so it is either wholly old or wholly new;
+    // the same bytes again are written over the file itself. The folder is
+    // created when missing.
     // Throws Failure("Unable to write to " + fileName()) when the write is
     // refused (read-only file or folder, a directory in the file's place, a
     // full disk...); the file is then unchanged.
