@@ -138,9 +138,11 @@ private:
 // Keeps a window out of every modal window's reach (followModalWindows()).
 class ModalFollower : public QObject {
 public:
+    // Once per window. Found by its name: without Q_OBJECT, a search by type
+    // would take any child for it.
     static void install(QWidget *window)
     {
-        if (!window->findChild<ModalFollower *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!window->findChild<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly))
             new ModalFollower(window);
     }
 
@@ -152,7 +154,13 @@ public:
     }
 
 private:
-    explicit ModalFollower(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    static constexpr const char *Name = "modalFollower";
+
+    explicit ModalFollower(QWidget *window) : QObject(window)
+    {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
 
     // Not a modal window that `window` owns itself (a report over it): the
     // two would own each other.
