@@ -549,5 +549,6 @@ def main():
     for size in (128, 256):
         art.write_png(app_icon(size), os.path.join(rdir, 'icons', f'wingruzon-{size}.png'))
 
+
 if __name__ == '__main__':
     main()
